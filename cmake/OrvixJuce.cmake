@@ -1,0 +1,40 @@
+# What the plug-in and the test builds share: the JUCE modules, their settings and the system's sources.
+
+set(ORVIX_JUCE_MODULES juce::juce_audio_utils juce::juce_audio_processors juce::juce_dsp)
+
+# Debian's JUCE links none of these optional libraries.
+set(ORVIX_JUCE_DEFINITIONS
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0)
+
+function(orvix_add_sources target)
+    target_sources(${target} PRIVATE
+        ${PROJECT_SOURCE_DIR}/processor/Gravelock.cpp
+        ${PROJECT_SOURCE_DIR}/processor/ParameterLayout.cpp
+        ${PROJECT_SOURCE_DIR}/processor/PluginEntry.cpp
+        ${PROJECT_SOURCE_DIR}/processor/ProgramsAndState.cpp
+        ${PROJECT_SOURCE_DIR}/processor/BlockProcessing.cpp
+        ${PROJECT_SOURCE_DIR}/processor/Preparation.cpp
+        ${PROJECT_SOURCE_DIR}/processor/ProcessingChain.cpp
+        ${PROJECT_SOURCE_DIR}/processor/ToneSections.cpp
+        ${PROJECT_SOURCE_DIR}/processor/MotionFeed.cpp)
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# A static library of the JUCE modules for the test programs, which are not plug-ins; it can also
+# host VST3 plug-ins, for the tests that load the built bundle as a host would.
+function(orvix_add_test_juce target)
+    add_library(${target} STATIC)
+    target_link_libraries(${target}
+        PRIVATE ${ORVIX_JUCE_MODULES}
+        PUBLIC juce::juce_recommended_config_flags juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    target_compile_definitions(${target} PUBLIC ${ORVIX_JUCE_DEFINITIONS}
+        JUCE_PLUGINHOST_VST3=1
+        JUCE_STANDALONE_APPLICATION=0
+        INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+endfunction()

@@ -1,0 +1,95 @@
+#include "processor/Gravelock.h"
+
+#include <cmath>
+
+void Gravelock::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    maxBlock = std::max (1, maximumExpectedSamplesPerBlock);
+    designMotionFilters (sampleRate);
+
+    const auto numChannels = (size_t) getTotalNumOutputChannels();
+    oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
+        numChannels, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
+    oversampler->initProcessing ((size_t) maxBlock);
+    oversampler->reset();
+    setLatencySamples (juce::roundToInt (oversampler->getLatencyInSamples()));
+
+    for (auto& row : sectionState)
+        row.fill (0.0f);
+
+    if (sectionIndex < 0)
+        prepareLimiter (sampleRate, (std::uint32_t) numChannels);
+
+    const double osr = 4.0 * sampleRate;
+    onePoleCoeffs[0] = orvix::onePoleCoefficient (juce::MathConstants<double>::twoPi * 135.0 / osr);
+
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    for (auto& filter : bodyBandPass)
+    {
+        filter.coefficients = Coefficients::makeBandPass (osr, 410.0f, 1.35f);
+        filter.reset();
+    }
+    for (auto& filter : sheenHighPass)
+    {
+        filter.coefficients = Coefficients::makeHighPass (osr, 5200.0f);
+        filter.reset();
+    }
+    for (auto& filter : sheenBandPass)
+    {
+        filter.coefficients = Coefficients::makeBandPass (osr, 3300.0f, 0.85f);
+        filter.reset();
+    }
+
+    onePoleCoeffs[1] = orvix::onePoleCoefficient (1.0 / (0.0012 * osr));
+    onePoleCoeffs[2] = orvix::onePoleCoefficient (1.0 / (0.035 * osr));
+    onePoleCoeffs[3] = orvix::onePoleCoefficient (1.0 / (0.015 * osr));
+    onePoleCoeffs[4] = orvix::onePoleCoefficient (juce::MathConstants<double>::twoPi * 4100.0 / osr);
+
+    // 25 ms of oversampled samples; a piece after preparation starts at the current values, unramped.
+    const auto rampLength = (int) std::floor (0.025 * osr);
+    for (size_t slot = 0; slot < smoothers.size(); ++slot)
+    {
+        smoothers[slot].reset (rampLength);
+        smoothers[slot].setCurrentAndTargetValue (smootherTarget (slot));
+    }
+}
+
+void Gravelock::prepareLimiter (double sampleRate, std::uint32_t numChannels)
+{
+    limiterChannels = numChannels;
+    interleaved.resize ((size_t) maxBlock * limiterChannels);
+
+    // The engine refuses rates outside 8000..384000 Hz and blocks above 1048576 frames. Everything
+    // else still runs; the limiter stage is skipped until a preparation that the engine accepts.
+    try
+    {
+        limiterEngine.prepare (sampleRate, limiterChannels, (size_t) maxBlock);
+        limiterPrepared = true;
+    }
+    catch (const std::exception&)
+    {
+        limiterPrepared = false;
+    }
+
+    limiterEngine.setRaw (halcyte::Parameter::Oversample, 0);
+    limiterEngine.setRaw (halcyte::Parameter::DitherBypass, 1);
+}
+
+void Gravelock::releaseResources()
+{
+    oversampler.reset();
+}
+
+float Gravelock::smootherTarget (size_t slot) const noexcept
+{
+    const auto* value = rawParams[slot];
+    if (value == nullptr)
+        return 0.0f;
+
+    // A section's amount counts only while its switch is on.
+    const bool isSection = slot >= 1 && slot <= 5;
+    if (isSection && ! (rawParams[slot + 6]->load (std::memory_order_relaxed) >= 0.5f))
+        return 0.0f;
+
+    return value->load (std::memory_order_relaxed);
+}

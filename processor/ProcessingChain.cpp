@@ -1,0 +1,132 @@
+#include "processor/Gravelock.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr auto relaxed = std::memory_order_relaxed;
+
+bool isOn (const std::atomic<float>* value) noexcept
+{
+    return value->load (relaxed) >= 0.5f;
+}
+} // namespace
+
+void Gravelock::processChain (juce::AudioBuffer<float>& buffer)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    if (oversampler == nullptr)
+        return;
+
+    if (motion.visible.load (relaxed))
+        publishMotion (buffer);
+
+    for (size_t slot = 0; slot < smoothers.size(); ++slot)
+        smoothers[slot].setTargetValue (smootherTarget (slot));
+
+    const bool limiterOn = handOverToLimiter();
+
+    const int numSamples = buffer.getNumSamples();
+    const auto numChannels = std::min ((size_t) buffer.getNumChannels(), oversampler->numChannels);
+
+    for (int start = 0; start < numSamples; start += maxBlock)
+    {
+        const int n = std::min (maxBlock, numSamples - start);
+        juce::dsp::AudioBlock<float> window (buffer.getArrayOfWritePointers(), numChannels, (size_t) start, (size_t) n);
+
+        auto up = oversampler->processSamplesUp (window);
+        runSections (up);
+        oversampler->processSamplesDown (window);
+
+        if (limiterOn && limiterPrepared)
+            runLimiter (buffer, start, n);
+    }
+
+    const bool limited = limiterOn && limiterPrepared && numSamples > 0;
+    gainReduction.store (limited ? 1.0f - limiterEngine.minGain : 0.0f, relaxed);
+}
+
+bool Gravelock::handOverToLimiter()
+{
+    if (sectionIndex >= 0)
+    {
+        limiterWasOn = false;
+        return false;
+    }
+
+    const bool on = isOn (parameterTree.getRawParameterValue ("limiter_enabled"));
+
+    if (on)
+    {
+        if (! limiterWasOn)
+            limiterEngine.reset();
+
+        // The engine takes the threshold in hundredths of a dB.
+        const auto threshold = juce::roundToInt (parameterTree.getRawParameterValue ("limiter_threshold")->load (relaxed) * 100.0f);
+        if (limiterEngine.raw (halcyte::Parameter::Threshold) != threshold)
+            limiterEngine.setRaw (halcyte::Parameter::Threshold, threshold);
+
+        const auto release = juce::roundToInt (parameterTree.getRawParameterValue ("limiter_release")->load (relaxed));
+        if (limiterEngine.raw (halcyte::Parameter::Release) != release)
+            limiterEngine.setRaw (halcyte::Parameter::Release, release);
+    }
+
+    limiterWasOn = on;
+    limiterEngine.resetMeters();
+    return on;
+}
+
+void Gravelock::runSections (juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const auto numChannels = std::min (block.getNumChannels(), sectionState.size());
+    const auto numSamples = block.getNumSamples();
+
+    orvix::SmoothedValues smoothed {};
+    orvix::SmoothedValues previous {};
+    orvix::SectionCoefficients k {};
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        for (size_t slot = 0; slot < smoothers.size(); ++slot)
+            smoothed[slot] = smoothers[slot].getNextValue();
+
+        // While nothing moves, the previous sample's coefficients are the same numbers.
+        if (i == 0 || smoothed != previous)
+        {
+            k = orvix::makeSectionCoefficients (smoothed);
+            previous = smoothed;
+        }
+
+        for (size_t c = 0; c < numChannels; ++c)
+        {
+            float* sample = block.getChannelPointer (c) + i;
+            const float y = orvix::processSections (*sample * k.inGain, k, sectionState[c],
+                                                    { bodyBandPass[c], sheenHighPass[c], sheenBandPass[c] },
+                                                    onePoleCoeffs);
+            *sample = y * k.outGain;
+        }
+    }
+}
+
+void Gravelock::runLimiter (juce::AudioBuffer<float>& buffer, int start, int n)
+{
+    const auto channels = std::min ((size_t) limiterChannels, (size_t) buffer.getNumChannels());
+
+    // The engine refuses non-finite audio: such samples go in as silence.
+    for (size_t ch = 0; ch < channels; ++ch)
+    {
+        const float* source = buffer.getReadPointer ((int) ch, start);
+        for (int j = 0; j < n; ++j)
+            interleaved[(size_t) j * limiterChannels + ch] = std::isfinite (source[j]) ? source[j] : 0.0f;
+    }
+
+    limiterEngine.process (interleaved.data(), (size_t) n);
+
+    for (size_t ch = 0; ch < channels; ++ch)
+    {
+        float* destination = buffer.getWritePointer ((int) ch, start);
+        for (int j = 0; j < n; ++j)
+            destination[j] = interleaved[(size_t) j * limiterChannels + ch];
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+// The per-sample arithmetic of the five tone sections at four times the host rate, in single
+// precision. Coefficients are formed once per oversampled sample and shared by the channels.
+namespace orvix
+{
+// Smoothed values by slot: input dB, Body, Density, Tape, Sheen, Attack, output dB.
+using SmoothedValues = std::array<float, 7>;
+
+struct SectionCoefficients
+{
+    float body, density, tape, sheen, attack; // the smoothed amounts W, D, H, A, P
+    float inGain, outGain;
+    float densityTrim, densityDrive, densityEdge, densityLift;
+    float bodyLowMix, bodyBandMix;
+    float tapeDrive, tapeGain;
+    float sheenDryMix, sheenHighMix, sheenBandMix;
+    float attackMid, attackTame, attackDirect, attackSpare, kneeBoost, kneeLimit;
+};
+
+// One channel's section state: bodyLow, attackFast, attackSlow, attackLevel, densityLow.
+using SectionState = std::array<float, 5>;
+
+// Body low-pass, Attack fast, slow and level envelopes, Density low-pass.
+using OnePoleCoefficients = std::array<float, 5>;
+
+struct SectionFilters
+{
+    juce::dsp::IIR::Filter<float>& bodyBandPass;
+    juce::dsp::IIR::Filter<float>& sheenHighPass;
+    juce::dsp::IIR::Filter<float>& sheenBandPass;
+};
+
+SectionCoefficients makeSectionCoefficients (const SmoothedValues& smoothed) noexcept;
+
+// Runs Body, Density, Tape, Sheen and Attack on the chain input x; a section whose amount is not
+// above 0 is skipped and its state left as it was.
+float processSections (float x, const SectionCoefficients& k, SectionState& state,
+                       SectionFilters filters, const OnePoleCoefficients& onePole) noexcept;
+
+// 1 - exp(-w): the exponential in double precision, rounded to float, then taken from 1 in float.
+float onePoleCoefficient (double w) noexcept;
+} // namespace orvix

@@ -1,0 +1,147 @@
+#include "host/BuiltBundle.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// The built bundle, loaded through JUCE's VST3 hosting.
+std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, builtBundle().getFullPathName());
+    if (types.isEmpty())
+        return {};
+
+    juce::String error;
+    return format.createInstanceFromDescription (*types[0], 44100.0, 512, error);
+}
+
+struct HostParameter
+{
+    const char* name;
+    float start, end;   // plain values at the normalised ends; equal for switches
+    float defaultNormalised;
+};
+
+float normalised (float start, float end, float skew, float value)
+{
+    return std::pow ((value - start) / (end - start), skew);
+}
+} // namespace
+
+TEST (HostInstance, ShowsFifteenParametersAndTheBypass)
+{
+    auto plugin = loadBuiltPlugin();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (plugin->getName(), "Ulbric Vantorel Orvix");
+
+    const HostParameter expected[] {
+        { "Input (dB)", -24, 24, 0.5f },
+        { "Body", 0, 1, 0 },
+        { "Density", 0, 1, 0 },
+        { "Tape", 0, 1, 0 },
+        { "Sheen", 0, 1, 0 },
+        { "Attack", 0, 1, 0 },
+        { "Output (dB)", -24, 24, 0.5f },
+        { "Body Enabled", 0, 0, 1 },
+        { "Density Enabled", 0, 0, 1 },
+        { "Tape Enabled", 0, 0, 1 },
+        { "Sheen Enabled", 0, 0, 1 },
+        { "Attack Enabled", 0, 0, 1 },
+        { "Limiter Enabled", 0, 0, 0 },
+        { "Limiter Threshold", -30, 0, normalised (-30, 0, 1, -2) },
+        { "Limiter Release", 1, 1000, normalised (1, 1000, 0.35f, 100) },
+    };
+
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), 16);
+
+    for (int i = 0; i < 15; ++i)
+    {
+        const auto& e = expected[i];
+        auto* p = parameters[i];
+        SCOPED_TRACE (e.name);
+        EXPECT_EQ (p->getName (100), e.name);
+        EXPECT_NEAR (p->getDefaultValue(), e.defaultNormalised, 1e-5);
+        EXPECT_TRUE (p->isAutomatable());
+
+        if (e.start == e.end)
+        {
+            EXPECT_EQ (p->getNumSteps(), 2);
+            continue;
+        }
+
+        EXPECT_FLOAT_EQ (p->getText (0.0f, 100).getFloatValue(), e.start);
+        EXPECT_FLOAT_EQ (p->getText (1.0f, 100).getFloatValue(), e.end);
+    }
+
+    ASSERT_NE (plugin->getBypassParameter(), nullptr);
+    EXPECT_EQ (plugin->getBypassParameter(), parameters[15]);
+}
+
+TEST (HostInstance, AcceptsEqualMonoOrStereoBusesOnly)
+{
+    auto plugin = loadBuiltPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    using Set = juce::AudioChannelSet;
+    struct Case { const char* what; Set in, out; bool supported; };
+    const Case cases[] {
+        { "mono/mono", Set::mono(), Set::mono(), true },
+        { "stereo/stereo", Set::stereo(), Set::stereo(), true },
+        { "mono/stereo", Set::mono(), Set::stereo(), false },
+        { "stereo/mono", Set::stereo(), Set::mono(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (layout), c.supported) << c.what;
+    }
+}
+
+// JUCE's hosting switches buses off by deactivating them, which a VST3 plug-in must accept; the
+// arrangement of no channels is refused (see the factory tests). Processing must then survive.
+TEST (HostInstance, SurvivesBothBusesSwitchedOff)
+{
+    auto plugin = loadBuiltPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::disabled());
+    layout.outputBuses.add (juce::AudioChannelSet::disabled());
+    ASSERT_TRUE (plugin->setBusesLayout (layout));
+
+    plugin->prepareToPlay (44100.0, 256);
+    juce::AudioBuffer<float> buffer (0, 256);
+    juce::MidiBuffer midi;
+    plugin->processBlock (buffer, midi);
+    plugin->releaseResources();
+}
+
+TEST (HostInstance, ProcessesABlock)
+{
+    auto plugin = loadBuiltPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    plugin->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 512; ++i)
+            buffer.setSample (ch, i, 0.25f * std::sin (0.05f * (float) i));
+
+    juce::MidiBuffer midi;
+    plugin->processBlock (buffer, midi);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+    plugin->releaseResources();
+}
