@@ -35,6 +35,7 @@ function(orvix_add_test_juce target)
     target_compile_definitions(${target} PUBLIC ${ORVIX_JUCE_DEFINITIONS}
         JUCE_PLUGINHOST_VST3=1
         JUCE_STANDALONE_APPLICATION=0
+        JUCE_MODAL_LOOPS_PERMITTED=1
         INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
     target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
 endfunction()

@@ -1,6 +1,7 @@
 #include "host/BuiltBundle.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,14 @@ struct HostParameter
     float start, end;   // plain values at the normalised ends; equal for switches
     float defaultNormalised;
 };
+
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (100) == name)
+            return p;
+    return nullptr;
+}
 
 float normalised (float start, float end, float skew, float value)
 {
@@ -144,4 +153,96 @@ TEST (HostInstance, ProcessesABlock)
         for (int i = 0; i < 512; ++i)
             ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
     plugin->releaseResources();
+}
+
+TEST (HostInstance, StateSavedByTheHostRestoresEveryValue)
+{
+    auto plugin = loadBuiltPlugin();
+    ASSERT_NE (plugin, nullptr);
+    const auto& parameters = plugin->getParameters();
+
+    for (int i = 0; i < 15; ++i)
+    {
+        const auto value = std::fmod (0.29f + 0.113f * (float) i, 1.0f);
+        parameters[i]->setValueNotifyingHost (parameters[i]->getNumSteps() == 2 ? std::round (value) : value);
+    }
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+
+    // What the plug-in made of those values (it snaps each to its steps), as the host sees it.
+    auto hostValues = [&]
+    {
+        std::vector<float> values;
+        for (int i = 0; i < 15; ++i)
+            values.push_back (parameters[i]->getValue());
+        return values;
+    };
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    const auto saved = hostValues();
+
+    for (int i = 0; i < 15; ++i)
+        parameters[i]->setValueNotifyingHost (parameters[i]->getDefaultValue());
+    ASSERT_NE (hostValues(), saved);
+
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    for (int i = 0; i < 15; ++i)
+        EXPECT_NEAR (parameters[i]->getValue(), saved[(size_t) i], 1e-6f) << parameters[i]->getName (100);
+}
+
+TEST (HostInstance, ReportsTheOversamplerLatency)
+{
+    auto plugin = loadBuiltPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    juce::dsp::Oversampling<float> reference (2, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
+    reference.initProcessing (512);
+
+    plugin->prepareToPlay (48000.0, 512);
+    // The plug-in announces its latency through the host's restart callback on the message thread.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_EQ (plugin->getLatencySamples(), juce::roundToInt (reference.getLatencyInSamples()));
+    EXPECT_GT (plugin->getLatencySamples(), 0);
+    EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
+    plugin->releaseResources();
+}
+
+TEST (HostInstance, LimiterKeepsLoudInputBelowFullScale)
+{
+    for (int channels : { 2, 1 })
+    {
+        SCOPED_TRACE (channels);
+        auto plugin = loadBuiltPlugin();
+        ASSERT_NE (plugin, nullptr);
+
+        const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        ASSERT_TRUE (plugin->setBusesLayout ({ { set }, { set } }));
+
+        auto* limiter = parameterNamed (*plugin, "Limiter Enabled");
+        auto* input = parameterNamed (*plugin, "Input (dB)");
+        ASSERT_NE (limiter, nullptr);
+        ASSERT_NE (input, nullptr);
+        limiter->setValueNotifyingHost (1.0f);
+        input->setValueNotifyingHost (1.0f); // +24 dB
+
+        plugin->prepareToPlay (44100.0, 512);
+        juce::MidiBuffer midi;
+        float loudest = 0.0f;
+
+        for (int block = 0; block < 40; ++block)
+        {
+            juce::AudioBuffer<float> buffer (channels, 512);
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample (ch, i, 0.9f * std::sin (0.031f * (float) (block * 512 + i)));
+
+            plugin->processBlock (buffer, midi);
+            for (int ch = 0; ch < channels; ++ch)
+                loudest = std::max (loudest, buffer.getMagnitude (ch, 0, 512));
+        }
+
+        EXPECT_GT (loudest, 0.5f);
+        EXPECT_LE (loudest, 1.0f);
+        plugin->releaseResources();
+    }
 }

@@ -367,6 +367,18 @@ def bottom_plate(img):
     bevel(img, seat, 1.5, 0.45)
 
 
+def check_patches(pixels):
+    """The editor repaints each baked rectangle row by row from the pixels just left and
+    right of it; they must match so that the repainted band is clean."""
+    for rect in L.BAKED_PATCHES:
+        x0, x1, y0, y1 = L.patch_px(rect)
+        left = pixels[y0:y1, x0 - 1].astype(np.int32)
+        right = pixels[y0:y1, x1].astype(np.int32)
+        worst = int(np.abs(left - right).max())
+        if worst > 2:
+            raise AssertionError(f"backdrop: the band around {rect} is uneven (difference {worst})")
+
+
 def draw():
     img = np.zeros((H, W, 3), np.float32)
     cabinet(img)
@@ -376,4 +388,6 @@ def draw():
         section_panel(img, k)
     limiter_panel(img)
     bottom_plate(img)
-    return (np.clip(img, 0, 1) * 255 + 0.5).astype(np.uint8)
+    pixels = (np.clip(img, 0, 1) * 255 + 0.5).astype(np.uint8)
+    check_patches(pixels)
+    return pixels

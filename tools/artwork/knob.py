@@ -49,7 +49,7 @@ def draw():
     fine = np.sin(r * 2.6) * 0.5
     spun = np.cos(2 * (theta - light)) * 0.5 + 0.5
     spun2 = np.cos(2 * (theta - light - 0.35)) * 0.5 + 0.5
-    base = mix(rgb("#6f5532"), rgb("#c9a46c"), 0.45 + 0.35 * spun + 0.15 * spun2)
+    base = mix(rgb("#5e4627"), rgb("#d9b67c"), 0.3 + 0.5 * spun + 0.2 * spun2)
     dome = 1 - 0.16 * (r / r_cap) ** 2
     cap = base * dome[..., None] * (1 + 0.07 * grooves + 0.025 * fine)[..., None]
     hot = np.exp(-((dx + 0.12 * SIZE) ** 2 + (dy + 0.14 * SIZE) ** 2) / (2 * (0.09 * SIZE) ** 2))

@@ -112,7 +112,7 @@ def _valve(L, cx, bottom, width, height, seed):
 
     # glass itself: clear, tinted at the edges, with two upright highlights
     fres = np.abs(u) ** 5
-    L.paint(rgb("#c9b79a"), (0.12 + 0.45 * fres) * inside)
+    L.paint(rgb("#d9c9ad"), (0.05 + 0.42 * fres) * inside)
     streak = np.exp(-((u + 0.58) / 0.09) ** 2) * smoothstep(glass_top + 0.3 * rw, glass_top + 0.9 * rw, Y)
     L.paint(rgb("#fff9ee"), 0.7 * streak * inside)
     streak2 = np.exp(-((u - 0.74) / 0.05) ** 2)
@@ -126,7 +126,7 @@ def _valve(L, cx, bottom, width, height, seed):
     L.add_light(rgb("#ff7a1a"), 0.9 * core * cov(slot))
     L.add_light(rgb("#ffd27a"), 0.8 * core ** 3 * cov(slot))
     haze = np.exp(-(((X - cx) / (0.55 * width)) ** 2 + ((Y - gy) / (0.55 * height)) ** 2))
-    L.add_light(rgb("#ff8a2a"), 0.22 * haze * inside)
+    L.add_light(rgb("#ff8a2a"), 0.3 * haze * inside)
 
     # bakelite base with a brass collar
     base_top = bottom - base_h
@@ -189,9 +189,9 @@ def reel(w, h, pack):
         # window: an annular sector with rounded ends, as a distance in pixels
         half = 0.62
         ang = (np.abs(da) - half) * r
-        rad = np.maximum(0.36 * R - r, r - 0.84 * R)
+        rad = np.maximum(0.36 * R - r, r - 0.8 * R)
         dwin = np.hypot(np.maximum(ang, 0), np.maximum(rad, 0)) + np.minimum(np.maximum(ang, rad), 0) - 0.08 * R
-        windows = np.maximum(windows, cov(dwin + 0.08 * R - 0.08 * R))
+        windows = np.maximum(windows, cov(dwin))
     spun = 0.5 + 0.5 * fbm(1, 2048, 1, 3.0, 612, octaves=3)[0][np.clip((r * 10).astype(np.int64), 0, 2047)]
     metal = mix(rgb("#8b7658"), rgb("#d8c4a0"), 0.55 + 0.3 * (spun - 0.5) - 0.25 * rn)
     rim = smoothstep(0.9, 0.985, rn)

@@ -154,12 +154,12 @@ def _frame(index, pale):
         band = np.exp(-((rr - arc_r) / thick) ** 2) * (np.abs(s) <= 1) * (rr > 0.99)
         knots = 0.55 + 0.45 * np.sin(s * 9 - 2 * np.pi * phase * speed + k)
         curtain = np.exp(-((rr - 1) / (h * 0.6 + 1e-3)) ** 2) * smoothstep(1.1, 0.6, np.abs(s)) * 0.35
-        glow = glow + (band * knots + curtain * (rr > 0.995)) * smoothstep(1.0, 1.01, rr)
+        glow = glow + (1.7 * band * knots + curtain * (rr > 0.995)) * smoothstep(1.0, 1.01, rr)
     glow = np.clip(glow, 0, 1) * smoothstep(0.5 * FRAME / DISC_R, 0.47 * FRAME / DISC_R, rr)
 
     colour = _ramp(np.clip(I, 0, 1.4), pale)
-    glow_colour = _ramp(0.55 + 0.35 * glow, pale)
-    alpha = disc + (1 - disc) * glow * (0.55 if pale else 0.85)
+    glow_colour = _ramp(0.52 + 0.38 * glow, pale)
+    alpha = disc + (1 - disc) * glow * (0.7 if pale else 0.9)
     premul = colour * disc[..., None] + glow_colour * (alpha - disc)[..., None]
     premul = premul.reshape(FRAME, SS, FRAME, SS, 3).mean(axis=(1, 3))
     alpha = alpha.reshape(FRAME, SS, FRAME, SS).mean(axis=(1, 3))
@@ -168,8 +168,8 @@ def _frame(index, pale):
 
 _FOOTAGE = ((0.0, (0.22, 0.03, 0.0)), (0.45, (0.68, 0.15, 0.02)), (0.72, (0.97, 0.38, 0.06)),
             (0.95, (1.0, 0.66, 0.25)), (1.4, (1.0, 0.96, 0.8)))
-_PALE = ((0.0, (0.5, 0.37, 0.2)), (0.45, (0.8, 0.66, 0.42)), (0.72, (0.95, 0.85, 0.6)),
-         (0.95, (1.0, 0.94, 0.76)), (1.4, (1.0, 1.0, 0.95)))
+_PALE = ((0.0, (0.46, 0.33, 0.16)), (0.45, (0.78, 0.6, 0.32)), (0.72, (0.94, 0.8, 0.5)),
+         (0.95, (1.0, 0.91, 0.66)), (1.4, (1.0, 0.99, 0.9)))
 
 
 def _ramp(I, pale):

@@ -1,0 +1,147 @@
+#include "support/GravelockTestAccess.h"
+#include "support/ProcessorFixtures.h"
+
+#include <gtest/gtest.h>
+
+using Access = GravelockTestAccess;
+
+TEST (Preparation, LargestBlockBecomesThePieceLength)
+{
+    struct Case { int block; int maxBlock; };
+    for (auto c : { Case { 512, 512 }, Case { 1, 1 }, Case { 0, 1 }, Case { -64, 1 } })
+    {
+        Gravelock processor (-1);
+        processor.prepareToPlay (44100.0, c.block);
+        EXPECT_EQ (Access::maxBlock (processor), c.maxBlock) << c.block;
+        EXPECT_EQ (Access::interleaved (processor).size(), (size_t) c.maxBlock * 2);
+        EXPECT_EQ (Access::limiterChannels (processor), 2u);
+    }
+}
+
+TEST (Preparation, RateDependentSettings)
+{
+    struct Case { double rate; int waveStep; int rampLength; };
+    const Case cases[] {
+        { 44100.0, 4, 4410 }, { 48000.0, 5, 4800 }, { 96000.0, 10, 9600 }, { 192000.0, 19, 19200 },
+        { 8000.0, 1, 800 }, { 15000.0, 2, 1500 }, { 25000.0, 2, 2500 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        Gravelock processor (-1);
+        processor.prepareToPlay (c.rate, 256);
+        EXPECT_EQ (Access::waveStep (processor), c.waveStep);
+        EXPECT_EQ (Access::wavePhase (processor), 0);
+
+        // A new target ramps over exactly the ramp length of oversampled steps.
+        auto& smoother = Access::smoothers (processor)[0];
+        smoother.setTargetValue (1.0f);
+        int steps = 0;
+        while (smoother.isSmoothing())
+        {
+            smoother.getNextValue();
+            ++steps;
+        }
+        EXPECT_EQ (steps, c.rampLength);
+    }
+}
+
+TEST (Preparation, OnePoleCoefficientsAt44100)
+{
+    Gravelock processor (-1);
+    processor.prepareToPlay (44100.0, 64);
+    const auto& k = Access::onePoleCoeffs (processor);
+    const float expected[] { 0.0047970f, 0.0047130f, 0.00016195f, 0.00037783f, 0.13587f };
+    for (size_t i = 0; i < k.size(); ++i)
+        EXPECT_NEAR (k[i], expected[i], expected[i] * 1e-4f) << i;
+}
+
+TEST (Preparation, ReportsTheOversamplerLatencyAndKeepsItOnRelease)
+{
+    juce::dsp::Oversampling<float> reference (2, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
+    reference.initProcessing (256);
+
+    Gravelock processor (-1);
+    processor.prepareToPlay (48000.0, 256);
+    const int latency = processor.getLatencySamples();
+    EXPECT_EQ (latency, juce::roundToInt (reference.getLatencyInSamples()));
+    EXPECT_GT (latency, 0);
+
+    processor.releaseResources();
+    EXPECT_EQ (processor.getLatencySamples(), latency);
+    EXPECT_EQ (Access::oversampler (processor), nullptr);
+
+    // Released: audio passes untouched.
+    auto buffer = orvix::test::makeSignal (2, 300, 48000.0, 0.8f);
+    const auto original = buffer;
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    orvix::test::expectIdentical (buffer, original);
+}
+
+TEST (Preparation, SingleSectionFormPreparesNoLimiter)
+{
+    for (double rate : { 8000.0, 44100.0, 192000.0 })
+    {
+        Gravelock processor (2);
+        processor.prepareToPlay (rate, 512);
+        EXPECT_EQ (Access::limiterChannels (processor), 0u);
+        EXPECT_TRUE (Access::interleaved (processor).empty());
+        EXPECT_FALSE (Access::limiterPrepared (processor));
+    }
+}
+
+TEST (Preparation, RatesTheLimiterRefusesBypassOnlyTheLimiter)
+{
+    struct Case { double rate; int block; bool limiterRuns; };
+    const Case cases[] {
+        { 4000.0, 256, false }, { 500000.0, 256, false }, { 44100.0, 1048577, false },
+        { 8000.0, 256, true }, { 384000.0, 256, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        Gravelock processor (-1);
+        orvix::test::setParameter (processor, "limiter_enabled", 1.0f);
+        orvix::test::setParameter (processor, "limiter_threshold", -20.0f);
+        ASSERT_NO_THROW (processor.prepareToPlay (c.rate, c.block));
+        EXPECT_EQ (Access::limiterPrepared (processor), c.limiterRuns);
+
+        auto buffer = orvix::test::makeSignal (2, 512, c.rate, 0.9f);
+        juce::MidiBuffer midi;
+        ASSERT_NO_THROW (processor.processBlock (buffer, midi));
+        if (c.limiterRuns)
+            EXPECT_GT (Access::gainReduction (processor).load(), 0.0f);
+        else
+            EXPECT_EQ (Access::gainReduction (processor).load(), 0.0f);
+    }
+}
+
+TEST (Preparation, PreparingAgainLeavesOnlyTheNewRate)
+{
+    Gravelock twice (-1), once (-1);
+    for (auto* p : { &twice, &once })
+    {
+        orvix::test::setParameter (*p, "weight", 0.7f);
+        orvix::test::setParameter (*p, "air", 0.5f);
+        orvix::test::setParameter (*p, "limiter_enabled", 1.0f);
+    }
+
+    twice.prepareToPlay (44100.0, 128);
+    auto warmUp = orvix::test::makeSignal (2, 1000, 44100.0, 0.5f);
+    juce::MidiBuffer midi;
+    twice.processBlock (warmUp, midi);
+
+    twice.prepareToPlay (96000.0, 256);
+    once.prepareToPlay (96000.0, 256);
+    EXPECT_EQ (twice.getLatencySamples(), once.getLatencySamples());
+    EXPECT_EQ (Access::onePoleCoeffs (twice), Access::onePoleCoeffs (once));
+
+    auto a = orvix::test::makeSignal (2, 2048, 96000.0, 0.7f);
+    auto b = a;
+    twice.processBlock (a, midi);
+    once.processBlock (b, midi);
+    orvix::test::expectIdentical (a, b);
+}

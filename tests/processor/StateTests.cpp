@@ -1,0 +1,176 @@
+#include "support/GravelockTestAccess.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::vector<float> valuesOf (juce::AudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
+
+// Moves every parameter to a legal value that differs per parameter and per seed.
+void scramble (juce::AudioProcessor& processor, float seed)
+{
+    const auto& parameters = processor.getParameters();
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const auto value = std::fmod (seed + 0.137f * (float) i, 1.0f);
+        const bool isSwitch = parameters[i]->getNumSteps() == 2;
+        parameters[i]->setValueNotifyingHost (isSwitch ? std::round (value) : value);
+    }
+}
+
+juce::MemoryBlock stateOf (juce::AudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+struct NotificationCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changed.add (index); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    juce::Array<int> changed;
+};
+} // namespace
+
+TEST (SavedState, RoundTripsEveryValueOfEveryForm)
+{
+    for (int sectionIndex = -1; sectionIndex < (int) orvixSections.size(); ++sectionIndex)
+    {
+        SCOPED_TRACE (sectionIndex);
+        Gravelock processor (sectionIndex);
+        scramble (processor, 0.31f);
+        const auto saved = valuesOf (processor);
+        const auto state = stateOf (processor);
+
+        scramble (processor, 0.77f);
+        ASSERT_NE (valuesOf (processor), saved);
+
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (valuesOf (processor), saved);
+    }
+}
+
+TEST (SavedState, WritesTheTreeInTheFrameworkWrapper)
+{
+    Gravelock processor (-1);
+    const auto state = stateOf (processor);
+    ASSERT_GT (state.getSize(), 9u);
+
+    const auto* bytes = static_cast<const char*> (state.getData());
+    EXPECT_EQ (juce::String (bytes, 4), "VC2!");
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("Gravelock"));
+    EXPECT_EQ (xml->getNumChildElements(), 15);
+    EXPECT_EQ (xml->getNumAttributes(), 0);
+    for (auto* child : xml->getChildIterator())
+        EXPECT_TRUE (child->hasTagName ("PARAM"));
+}
+
+TEST (SavedState, ForeignOrDamagedStatesChangeNothing)
+{
+    Gravelock full (-1), body (0), density (4);
+    scramble (full, 0.2f);
+    scramble (body, 0.4f);
+    scramble (density, 0.6f);
+
+    const auto fullState = stateOf (full);
+    const auto bodyState = stateOf (body);
+
+    auto withMagic = [] (juce::MemoryBlock block, char first) { static_cast<char*> (block.getData())[0] = first; return block; };
+    auto withLength = [] (juce::MemoryBlock block, juce::uint32 length)
+    {
+        const auto le = juce::ByteOrder::swapIfBigEndian (length); // bytes 4..7: the XML's length
+        std::memcpy (static_cast<char*> (block.getData()) + 4, &le, 4);
+        return block;
+    };
+    const juce::MemoryBlock garbage ("VC2!\x10\x00\x00\x00not xml at all!!", 24);
+    juce::MemoryBlock otherRoot;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("SomethingElse"), otherRoot);
+
+    struct Case { const char* what; Gravelock& target; juce::MemoryBlock state; };
+    const Case cases[] {
+        { "empty", full, {} },
+        { "eight bytes", full, juce::MemoryBlock (fullState.getData(), 8) },
+        { "other magic", full, withMagic (fullState, 'X') },
+        { "stored length 0", full, withLength (fullState, 0) },
+        { "not XML", full, garbage },
+        { "another root", full, otherRoot },
+        { "single-section state to the full product", full, bodyState },
+        { "full state to a single-section form", body, fullState },
+        { "one section's state to another's", density, bodyState },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto before = valuesOf (c.target);
+        c.target.setStateInformation (c.state.getData(), (int) c.state.getSize());
+        EXPECT_EQ (valuesOf (c.target), before) << c.what;
+    }
+}
+
+TEST (SavedState, MissingChildTakesItsDefault)
+{
+    Gravelock processor (-1);
+    scramble (processor, 0.45f);
+    const auto saved = stateOf (processor);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+
+    for (auto* child : xml->getChildIterator())
+        if (child->getStringAttribute ("id") == "limiter_release")
+        {
+            xml->removeChildElement (child, true);
+            break;
+        }
+
+    const auto expected = valuesOf (processor);
+    scramble (processor, 0.9f);
+
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (*xml, state);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+
+    auto& tree = GravelockTestAccess::tree (processor);
+    EXPECT_FLOAT_EQ (tree.getRawParameterValue ("limiter_release")->load(), 100.0f);
+    const auto restored = valuesOf (processor);
+    for (size_t i = 0; i + 1 < restored.size(); ++i)
+        EXPECT_EQ (restored[i], expected[i]) << "parameter " << i;
+}
+
+TEST (Programs, OneDefaultProgramThatResetsOnlyWhatMoved)
+{
+    Gravelock processor (-1);
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+    EXPECT_EQ (processor.getProgramName (1), "");
+
+    processor.changeProgramName (0, "Renamed");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+
+    auto& tree = GravelockTestAccess::tree (processor);
+    auto* threshold = tree.getParameter ("limiter_threshold");
+    threshold->setValueNotifyingHost (threshold->convertTo0to1 (-10.0f));
+
+    NotificationCounter counter;
+    processor.addListener (&counter);
+
+    processor.setCurrentProgram (1);
+    EXPECT_TRUE (counter.changed.isEmpty());
+    EXPECT_FLOAT_EQ (tree.getRawParameterValue ("limiter_threshold")->load(), -10.0f);
+
+    processor.setCurrentProgram (0);
+    EXPECT_FLOAT_EQ (tree.getRawParameterValue ("limiter_threshold")->load(), -2.0f);
+    EXPECT_EQ (counter.changed, juce::Array<int> { 13 });
+
+    processor.removeListener (&counter);
+}
