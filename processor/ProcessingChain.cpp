@@ -1,5 +1,6 @@
 #include "processor/Gravelock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -83,6 +84,26 @@ void Gravelock::runSections (juce::dsp::AudioBlock<float>& block) noexcept
     const auto numSamples = block.getNumSamples();
 
     orvix::SmoothedValues smoothed {};
+    for (size_t slot = 0; slot < smoothers.size(); ++slot)
+        smoothed[slot] = smoothers[slot].getCurrentValue();
+
+    // Nothing ramping and every section at rest: the whole piece is the two gains.
+    const bool ramping = std::any_of (smoothers.begin(), smoothers.end(), [] (const auto& s) { return s.isSmoothing(); });
+    if (! ramping)
+    {
+        const auto k = orvix::makeSectionCoefficients (smoothed);
+        if (! orvix::anySectionRuns (k))
+        {
+            for (size_t c = 0; c < numChannels; ++c)
+            {
+                float* samples = block.getChannelPointer (c);
+                for (size_t i = 0; i < numSamples; ++i)
+                    samples[i] = (samples[i] * k.inGain) * k.outGain;
+            }
+            return;
+        }
+    }
+
     orvix::SmoothedValues previous {};
     orvix::SectionCoefficients k {};
 

@@ -37,6 +37,12 @@ struct SectionFilters
 
 SectionCoefficients makeSectionCoefficients (const SmoothedValues& smoothed) noexcept;
 
+// Whether any section has an amount above 0 (a NaN amount counts as 0).
+inline bool anySectionRuns (const SectionCoefficients& k) noexcept
+{
+    return k.body > 0.0f || k.density > 0.0f || k.tape > 0.0f || k.sheen > 0.0f || k.attack > 0.0f;
+}
+
 // Runs Body, Density, Tape, Sheen and Attack on the chain input x; a section whose amount is not
 // above 0 is skipped and its state left as it was.
 float processSections (float x, const SectionCoefficients& k, SectionState& state,

@@ -6,10 +6,13 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -213,12 +216,23 @@ void oversamplerRoundTrip (benchmark::State& state, double rate)
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Colours only on a terminal, as the library's own console output does.
+    RatioReporter() : ConsoleReporter (isatty (fileno (stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns (const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns (runs);
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && ! run.error_occurred)
-                cpuTime[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        {
+            if (run.error_occurred)
+                continue;
+
+            // With repetitions the median stands for the benchmark; otherwise its single run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            auto& entry = cpuTime[run.run_name.str()];
+            if (median || (run.run_type == Run::RT_Iteration && ! entry.fromMedian))
+                entry = { run.GetAdjustedCPUTime(), median };
+        }
     }
 
     void printRatios()
@@ -229,19 +243,24 @@ public:
         {
             const auto chain = cpuTime.find (chainName (c));
             const auto bare = cpuTime.find (oversamplerName (c.rate));
-            if (chain == cpuTime.end() || bare == cpuTime.end() || ! (bare->second > 0.0))
+            if (chain == cpuTime.end() || bare == cpuTime.end() || ! (bare->second.time > 0.0))
                 continue;
 
             if (! header)
                 out << "\nchain / bare oversampler (CPU time per block):\n";
             header = true;
             out << "  " << chain->first << " / " << bare->first << " = "
-                << juce::String (chain->second / bare->second, 2) << "\n";
+                << juce::String (chain->second.time / bare->second.time, 2) << "\n";
         }
     }
 
 private:
-    std::map<std::string, double> cpuTime;
+    struct Time
+    {
+        double time = 0.0;
+        bool fromMedian = false;
+    };
+    std::map<std::string, Time> cpuTime;
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -206,7 +207,9 @@ TEST (ArtworkSunspots, UsedRegionIsLightGroundWithDarkSpots)
             const bool nearEdge = x < region.getX() + 6 || x >= region.getRight() - 6
                                || y < region.getY() + 6 || y >= region.getBottom() - 6;
             if (nearEdge)
+            {
                 ASSERT_GT (g, 0.62f) << "spot art touches the region's edge at " << x << ", " << y;
+            }
         }
     }
     EXPECT_LE (darkest, 0.3f) << "no dark spot in the used region";
@@ -214,6 +217,34 @@ TEST (ArtworkSunspots, UsedRegionIsLightGroundWithDarkSpots)
 
 //==============================================================================
 // Content the editor cuts and draws.
+
+TEST (ArtworkBackdrop, RepaintedTitleRectanglesSitOnAnEvenBand)
+{
+    // The editor repaints these rectangles row by row with a blend from the pixel just left
+    // of each to the pixel just right of it; uneven neighbours would leave a visible smear.
+    const auto backdrop = decode ("NorrowfenBackdrop.png");
+    ASSERT_TRUE (backdrop.isValid());
+    const float sx = (float) backdrop.getWidth() / 2048.0f;
+    const float sy = (float) backdrop.getHeight() / 683.0f;
+    const juce::Rectangle<int> rects[] { { 385, 198, 188, 39 }, { 631, 198, 224, 39 }, { 913, 198, 191, 39 },
+                                         { 1155, 198, 205, 39 }, { 1410, 198, 205, 39 }, { 1665, 246, 111, 38 },
+                                         { 132, 185, 154, 186 } };
+    const juce::Image::BitmapData data (backdrop, juce::Image::BitmapData::readOnly);
+    for (const auto& r : rects)
+    {
+        SCOPED_TRACE (r.toString().toStdString());
+        const int x0 = juce::roundToInt ((float) r.getX() * sx), x1 = juce::roundToInt ((float) r.getRight() * sx);
+        const int y0 = juce::roundToInt ((float) r.getY() * sy), y1 = juce::roundToInt ((float) r.getBottom() * sy);
+        int worst = 0;
+        for (int y = y0; y < y1; ++y)
+        {
+            const auto left = data.getPixelColour (x0 - 1, y), right = data.getPixelColour (x1, y);
+            worst = std::max ({ worst, std::abs (left.getRed() - right.getRed()),
+                                std::abs (left.getGreen() - right.getGreen()), std::abs (left.getBlue() - right.getBlue()) });
+        }
+        EXPECT_LE (worst, 2);
+    }
+}
 
 TEST (ArtworkSprites, SheetIsTransparentOutsideItsFourCrops)
 {
@@ -256,7 +287,7 @@ TEST (ArtworkSprites, ReelsAreRoundAndCentredInTheirCrops)
     const auto sheet = decode ("NorrowfenSprites.png");
     ASSERT_TRUE (sheet.isValid());
     const juce::Image::BitmapData data (sheet, juce::Image::BitmapData::readOnly);
-    for (const auto crop : { designCrop (sheet, 617, 249, 126, 125), designCrop (sheet, 748, 249, 125, 125) })
+    for (const auto& crop : { designCrop (sheet, 617, 249, 126, 125), designCrop (sheet, 748, 249, 125, 125) })
     {
         SCOPED_TRACE (crop.toString().toStdString());
         // A reel turns about its crop's centre: nothing may lie outside the inscribed circle.
@@ -273,7 +304,7 @@ TEST (ArtworkSprites, ReelsAreRoundAndCentredInTheirCrops)
         EXPECT_EQ (alphaAt (data, crop.getRight() - 1, crop.getBottom() - 1), 0);
         // The flange's rim reaches close to the circle on every side.
         const int r = (int) (radius * 0.95f);
-        for (const auto [dx, dy] : { std::pair { r, 0 }, std::pair { -r, 0 }, std::pair { 0, r }, std::pair { 0, -r } })
+        for (const auto& [dx, dy] : { std::pair { r, 0 }, std::pair { -r, 0 }, std::pair { 0, r }, std::pair { 0, -r } })
             EXPECT_EQ (alphaAt (data, (int) cx + dx, (int) cy + dy), 255);
     }
 }
@@ -317,7 +348,7 @@ TEST (ArtworkKnob, RoundFaceReachesAboutAThirdOfTheWidthOnATransparentSurround)
     const int inner = (int) std::lround (0.34 * knob.getWidth());
     const int outer = (int) std::lround (0.38 * knob.getWidth());
     EXPECT_EQ (alphaAt (data, c, c), 255);
-    for (const auto [dx, dy] : { std::pair { 1, 0 }, std::pair { -1, 0 }, std::pair { 0, 1 }, std::pair { 0, -1 } })
+    for (const auto& [dx, dy] : { std::pair { 1, 0 }, std::pair { -1, 0 }, std::pair { 0, 1 }, std::pair { 0, -1 } })
     {
         EXPECT_EQ (alphaAt (data, c + dx * inner, c + dy * inner), 255);
         EXPECT_EQ (alphaAt (data, c + dx * outer, c + dy * outer), 0);
@@ -331,7 +362,7 @@ TEST (ArtworkLed, LitCellsAreWarmLightThatTheRedVersionsCanKeep)
     ASSERT_TRUE (sheet.isValid());
     const juce::Image::BitmapData data (sheet, juce::Image::BitmapData::readOnly);
     // Centres of the lit lamp and the lit meter step: bright, yellow (green high), opaque.
-    for (const auto [x, y] : { std::pair { 288, 96 }, std::pair { 288, 288 } })
+    for (const auto& [x, y] : { std::pair { 288, 96 }, std::pair { 288, 288 } })
     {
         const auto colour = data.getPixelColour (x, y);
         EXPECT_EQ (colour.getAlpha(), 255);

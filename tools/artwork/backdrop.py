@@ -13,7 +13,7 @@ import numpy as np
 
 import layout as L
 import materials
-from common import (blur, coverage, edge_light, fbm, grid, mix, over, place, rgb, sd_circle,
+from common import (blur, coverage, edge_light, grid, mix, over, place, rgb, sd_circle,
                     sd_rrect, shade, smoothstep, text_mask)
 
 W, H = L.SHEET_W, L.SHEET_H

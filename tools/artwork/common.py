@@ -19,7 +19,6 @@ FONTS = {
     "label": ("fonts-urw-base35", "NimbusSans-Bold.otf"),
     "narrow": ("fonts-urw-base35", "NimbusSansNarrow-Bold.otf"),
     "serif": ("fonts-urw-base35", "P052-Bold.otf"),
-    "serif-roman": ("fonts-urw-base35", "P052-Roman.otf"),
     "sans": ("fonts-dejavu-core", "DejaVuSans-Bold.ttf"),
 }
 

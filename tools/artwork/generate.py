@@ -44,14 +44,19 @@ def main():
         sys.exit(f"generate.py: {e}")
 
     os.makedirs(args.out, exist_ok=True)
+    made = []
     for name, make in pictures.ALL:
         if args.only and name not in args.only:
             continue
         start = time.time()
         path = os.path.join(args.out, name)
         make(path)
+        made.append(path)
         print(f"{name}: {os.path.getsize(path)} bytes, {time.time() - start:.1f} s")
-        if args.preview:
+    if args.preview:
+        if os.path.abspath(args.preview) == os.path.abspath(args.out):
+            sys.exit("generate.py: --preview must name another folder than the output")
+        for path in made:
             pictures.preview(path, args.preview)
 
 

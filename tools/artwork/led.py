@@ -8,7 +8,7 @@ A lit cell is drawn over its unlit cell, so it carries only light: lens and halo
 
 import numpy as np
 
-from common import coverage, grid, mix, rgb, sd_circle, sd_rrect, smoothstep, straight_rgba
+from common import coverage, grid, mix, rgb, sd_rrect, smoothstep, straight_rgba
 
 CELL = 192
 SS = 2

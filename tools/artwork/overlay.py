@@ -43,6 +43,10 @@ def write(backdrop_path, folder):
         d.rectangle(_px(r, sx, sy), outline=COLOURS["misc"])
     img.save(os.path.join(folder, "backdrop-overlay.png"))
     res = os.path.dirname(backdrop_path)
+    needed = ("NorrowfenSprites.png", "OrvixLed.png", "OrvixKnob.png", "OrvixSolarFootage.png", "OrvixPokerCard.png")
+    if not all(os.path.isfile(os.path.join(res, n)) for n in needed):
+        print("preview: editor composites skipped (the other pictures are not beside the backdrop)")
+        return
     for size in ((820, 273), (1200, 400), (1920, 640)):
         mock(res, size).save(os.path.join(folder, f"editor-mock-{size[0]}x{size[1]}.png"))
 

@@ -7,7 +7,7 @@ drawn supersampled into exactly the pixel rectangle the editor cuts.
 
 import numpy as np
 
-from common import (blur, coverage, fbm, grid, mix, rgb, sd_circle, sd_rrect, smoothstep,
+from common import (coverage, fbm, grid, mix, rgb, sd_circle, sd_rrect, smoothstep,
                     straight_rgba)
 import layout
 
@@ -194,14 +194,12 @@ def reel(w, h, pack):
         windows = np.maximum(windows, cov(dwin))
     spun = 0.5 + 0.5 * fbm(1, 2048, 1, 3.0, 612, octaves=3)[0][np.clip((r * 10).astype(np.int64), 0, 2047)]
     metal = mix(rgb("#8b7658"), rgb("#d8c4a0"), 0.55 + 0.3 * (spun - 0.5) - 0.25 * rn)
-    rim = smoothstep(0.9, 0.985, rn)
     metal = mix(metal, rgb("#f6e6c4"), 0.6 * np.exp(-((rn - 0.95) / 0.025) ** 2))
     metal = mix(metal, rgb("#4c3c28"), 0.7 * smoothstep(0.985, 1.0, rn))
     flange = cov(r - R) * (1 - windows)
     L.paint(metal, flange)
     # window edges: a thin dark lip
     L.paint(rgb("#2d2214"), 0.5 * np.clip(windows * (1 - windows) * 4, 0, 1) * cov(r - R))
-    del rim
 
     # hub: dark with three cream keys and a spindle hole
     d_hub = r - 0.22 * R

@@ -210,7 +210,6 @@ def draw_sunspots():
     gran = _granulation(X / n * 3.0 - 1.5, Y / n * 3.0 - 1.5, 0.0, 9300, 0.032)
     mott = fbm(n, n, 90, 90, 9301, octaves=3)
     I = 0.9 + 0.09 * (gran - 0.5) + 0.03 * mott
-    ang = np.arctan2(Y, X)
     for k, (sx, sy, ur, pr) in enumerate(SPOTS):
         dx, dy = X - sx, Y - sy
         a = np.arctan2(dy, dx)
@@ -220,7 +219,6 @@ def draw_sunspots():
         pen = smoothstep(pr + 1.5, pr - 1.5, r)
         umb = smoothstep(ur + 1.2, ur - 1.2, r)
         I = I * (1 - pen * (0.42 + 0.12 * fil)) * (1 - umb * 0.62)
-    del ang
     colour = np.dstack([np.clip(0.28 + 0.78 * I, 0, 1), 0.86 * I, 0.58 * I ** 1.2])
     limb = np.hypot(X - 384, Y - 1500) / 1100.0  # a gentle brightness slope across the field
     colour *= (1.04 - 0.08 * np.clip(limb, 0, 1))[..., None]
