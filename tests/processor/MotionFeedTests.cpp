@@ -324,29 +324,41 @@ TEST (MotionFeed, TempoAndBeatPhaseFromThePlayHead)
 TEST (MotionFeed, BandsSeparateLowMiddleAndHigh)
 {
     enum Band { low, mid, high };
-    struct Case { float frequency; Band loudest; };
-    const Case cases[] { { 100.0f, low }, { 1700.0f, mid }, { 8000.0f, high } };
+    struct Case { float frequency; Band loudest; int silentChannel; };
+    const Case cases[] {
+        { 100.0f, low, -1 }, { 1700.0f, mid, -1 }, { 8000.0f, high, -1 },
+        // Both channels count, each for half: a sine on one channel alone shows at 1/sqrt(2).
+        { 100.0f, low, 0 }, { 8000.0f, high, 1 },
+    };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.frequency << " Hz");
+        SCOPED_TRACE (testing::Message() << c.frequency << " Hz, silent channel " << c.silentChannel);
         Feed feed (44100.0, 4410);
 
         // Pieces of 100 ms hold whole periods; the last one is read after the filters settled.
         for (int piece = 0; piece < 5; ++piece)
-            feed.processor.publishMotion (filled (2, 4410, [&] (int, int i)
+            feed.processor.publishMotion (filled (2, 4410, [&] (int channel, int i)
             {
+                if (channel == c.silentChannel)
+                    return 0.0f;
                 return 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * c.frequency * (piece * 4410 + i) / 44100.0);
             }));
 
         const float bands[] { feed.motion().lowBand, feed.motion().midBand, feed.motion().highBand };
         // Each band passes its own sine whole: the RMS of a sine of amplitude 0.5.
-        EXPECT_NEAR (bands[c.loudest], 0.5f / std::sqrt (2.0f), 0.01f);
+        const float sineRms = 0.5f / std::sqrt (2.0f);
+        EXPECT_NEAR (bands[c.loudest], c.silentChannel < 0 ? sineRms : sineRms / std::sqrt (2.0f), 0.01f);
         for (int other = low; other <= high; ++other)
-            if (other != c.loudest)
-                EXPECT_LT (bands[other], 0.25f * bands[c.loudest]) << "band " << other;
+        {
+            if (other == c.loudest)
+                continue;
+            EXPECT_LT (bands[other], 0.25f * bands[c.loudest]) << "band " << other;
+        }
         if (c.loudest != mid)
+        {
             EXPECT_LT (bands[high - c.loudest], 0.01f * bands[c.loudest]) << "the opposite band";
+        }
     }
 }
 

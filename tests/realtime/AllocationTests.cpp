@@ -203,7 +203,7 @@ void setParameter (Gravelock& processor, const char* id, float value)
 struct Scenario
 {
     const char* what;
-    bool mono, limiterOn, feedVisible, playHead;
+    bool mono, sectionsOn, limiterOn, feedVisible, playHead;
     int preparedBlock, hostBlock;
 };
 } // namespace
@@ -261,11 +261,11 @@ TEST (AllocationCounter, SeesEveryReplacedForm)
 TEST (Allocation, ProcessBlockAllocatesNothing)
 {
     const Scenario scenarios[] {
-        { "stereo, limiter off, feed hidden", false, false, false, false, 512, 512 },
-        { "stereo, limiter on, feed shown with a play head", false, true, true, true, 512, 512 },
-        { "stereo, host blocks longer than prepared", false, true, true, true, 256, 1000 },
-        { "mono, limiter off, feed shown with a play head", true, false, true, true, 512, 512 },
-        { "mono, limiter on, host blocks longer than prepared", true, true, true, true, 256, 1000 },
+        { "stereo, sections at rest, limiter off, feed hidden", false, false, false, false, false, 512, 512 },
+        { "stereo, limiter on, feed shown with a play head", false, true, true, true, true, 512, 512 },
+        { "stereo, host blocks longer than prepared", false, true, true, true, true, 256, 1000 },
+        { "mono, limiter off, feed shown with a play head", true, true, false, true, true, 512, 512 },
+        { "mono, limiter on, host blocks longer than prepared", true, true, true, true, true, 256, 1000 },
     };
 
     for (const auto& s : scenarios)
@@ -276,9 +276,11 @@ TEST (Allocation, ProcessBlockAllocatesNothing)
 
         // What a host does: layout, parameters and play head, then prepare, then process.
         if (s.mono)
+        {
             ASSERT_TRUE (processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } }));
+        }
         for (const auto* id : { "weight", "ignite", "heat", "air", "punch" })
-            setParameter (processor, id, 0.6f);
+            setParameter (processor, id, s.sectionsOn ? 0.6f : 0.0f);
         setParameter (processor, "in", 12.0f);
         setParameter (processor, "limiter_enabled", s.limiterOn ? 1.0f : 0.0f);
         if (s.playHead)
