@@ -9,13 +9,13 @@ namespace halcyte {
 
 namespace {
 
-// Rise coefficient of an envelope for a Release exponent, in extended precision.
-// The constants are the double values as written, widened; the arithmetic is x87.
+// Rise coefficient of an envelope for a Release exponent, evaluated wholly in extended precision,
+// its constants included.
 double riseCoefficient(long double releaseExponent, float rate)
 {
-    const long double spread = powl(1000.0L, releaseExponent * static_cast<long double>(0.00482143));
-    const long double quotient = static_cast<long double>(-301.0301) / (0.5L * spread * rate);
-    return static_cast<double>(static_cast<long double>(0.025) * (1.0L - powl(10.0L, quotient)));
+    const long double spread = powl(1000.0L, releaseExponent * 0.00482143L);
+    const long double quotient = -301.0301L / (0.5L * spread * rate);
+    return static_cast<double>(0.025L * (1.0L - powl(10.0L, quotient)));
 }
 
 } // namespace
