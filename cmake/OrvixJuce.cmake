@@ -12,7 +12,7 @@ set(ORVIX_JUCE_DEFINITIONS
     JUCE_DISPLAY_SPLASH_SCREEN=0)
 
 function(orvix_add_sources target)
-    target_sources(${target} PRIVATE
+    set(sources
         ${PROJECT_SOURCE_DIR}/processor/Gravelock.cpp
         ${PROJECT_SOURCE_DIR}/processor/ParameterLayout.cpp
         ${PROJECT_SOURCE_DIR}/processor/PluginEntry.cpp
@@ -22,7 +22,13 @@ function(orvix_add_sources target)
         ${PROJECT_SOURCE_DIR}/processor/ProcessingChain.cpp
         ${PROJECT_SOURCE_DIR}/processor/ToneSections.cpp
         ${PROJECT_SOURCE_DIR}/processor/MotionFeed.cpp)
+    target_sources(${target} PRIVATE ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+
+    # Our own sources are warning-clean, and their per-sample arithmetic is defined operation by
+    # operation: no fused multiply-adds.
+    set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES
+        COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall;-Wextra;-ffp-contract=off>")
 endfunction()
 
 # A static library of the JUCE modules for the test programs, which are not plug-ins; it can also

@@ -1,6 +1,7 @@
 #include "processor/Gravelock.h"
 
 #include <cmath>
+#include <stdexcept>
 
 void Gravelock::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
@@ -66,7 +67,7 @@ void Gravelock::prepareLimiter (double sampleRate, std::uint32_t numChannels)
         limiterEngine.prepare (sampleRate, limiterChannels, (size_t) maxBlock);
         limiterPrepared = true;
     }
-    catch (const std::exception&)
+    catch (const std::invalid_argument&)
     {
         limiterPrepared = false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -10,6 +11,20 @@ constexpr auto relaxed = std::memory_order_relaxed;
 bool isOn (const std::atomic<float>* value) noexcept
 {
     return value->load (relaxed) >= 0.5f;
+}
+
+// A new target that is approximately the current one starts no ramp; for values that are not
+// finite only exact equality counts.
+void setSmootherTarget (juce::SmoothedValue<float>& smoother, float target) noexcept
+{
+    const float current = smoother.getTargetValue();
+    const bool finite = std::isfinite (current) && std::isfinite (target);
+    const float difference = std::abs (current - target);
+    const bool same = finite ? (difference <= std::numeric_limits<float>::min()
+                                || difference <= std::numeric_limits<float>::epsilon() * std::max (std::abs (current), std::abs (target)))
+                             : current == target;
+    if (! same)
+        smoother.setTargetValue (target);
 }
 } // namespace
 
@@ -24,7 +39,7 @@ void Gravelock::processChain (juce::AudioBuffer<float>& buffer)
         publishMotion (buffer);
 
     for (size_t slot = 0; slot < smoothers.size(); ++slot)
-        smoothers[slot].setTargetValue (smootherTarget (slot));
+        setSmootherTarget (smoothers[slot], smootherTarget (slot));
 
     const bool limiterOn = handOverToLimiter();
 
@@ -134,12 +149,13 @@ void Gravelock::runLimiter (juce::AudioBuffer<float>& buffer, int start, int n)
 {
     const auto channels = std::min ((size_t) limiterChannels, (size_t) buffer.getNumChannels());
 
-    // The engine refuses non-finite audio: such samples go in as silence.
-    for (size_t ch = 0; ch < channels; ++ch)
+    // The engine refuses non-finite audio: such samples go in as silence, as does a channel
+    // that the buffer lacks.
+    for (size_t ch = 0; ch < limiterChannels; ++ch)
     {
-        const float* source = buffer.getReadPointer ((int) ch, start);
+        const float* source = ch < channels ? buffer.getReadPointer ((int) ch, start) : nullptr;
         for (int j = 0; j < n; ++j)
-            interleaved[(size_t) j * limiterChannels + ch] = std::isfinite (source[j]) ? source[j] : 0.0f;
+            interleaved[(size_t) j * limiterChannels + ch] = source != nullptr && std::isfinite (source[j]) ? source[j] : 0.0f;
     }
 
     limiterEngine.process (interleaved.data(), (size_t) n);

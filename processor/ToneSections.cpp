@@ -55,7 +55,7 @@ SectionCoefficients makeSectionCoefficients (const SmoothedValues& smoothed) noe
     k.attackDirect = 1.0f - 0.45f * (1.0f - k.attackTame);
     k.attackSpare = 0.45f * (1.0f - k.attackTame);
     k.kneeBoost = 0.7f * P * k.attackMid * (1.0f - attackTop);
-    k.kneeLimit = 0.82f * attackTop * (0.75f * attackTop * attackTop * attackTop + 0.25f);
+    k.kneeLimit = 0.82f * attackTop * (0.75f * (attackTop * attackTop * attackTop) + 0.25f);
     return k;
 }
 
@@ -74,7 +74,7 @@ float processSections (float x, const SectionCoefficients& k, SectionState& stat
     if (k.density > 0.0f)
     {
         const float room = std::max (1.0f - std::abs (y), 0.0f);
-        const float s = y + k.densityDrive * y * room * room;
+        const float s = y + k.densityDrive * y * (room * room);
         state[densityLow] += (y - state[densityLow]) * onePole[4];
         const float e = clamp01 ((std::abs (s) - 0.27f) / 0.3f);
         y = k.densityTrim * (1.0f + k.densityLift * e) * (s + k.densityEdge * (s - state[densityLow]));
@@ -116,14 +116,14 @@ float processSections (float x, const SectionCoefficients& k, SectionState& stat
         const float P3 = P * P * P;
         const float snapOver = std::max (snap - 0.65f, 0.0f);
         const float attackGain = P * (1.65f * snap * k.attackDirect + 0.016f)
-                               + 5.0f * P3 * k.attackTame * snapOver * snapOver
+                               + 5.0f * P3 * k.attackTame * (snapOver * snapOver)
                                + 2.2f * P3 * hotGate * std::min (2.0f * snap, 1.0f)
                                      * (1.0f - 0.78f * k.attackMid * quietGate * peakGate)
                                      * (k.attackTame + k.attackSpare * (1.0f - quietGate))
                                + 0.65f * P * k.attackMid * loudGate * capGate * silenceGate;
 
         const float overshoot = std::max (attackGain - 0.55f, 0.0f);
-        const float attackLimit = k.kneeLimit * overshoot * overshoot / (overshoot + 0.24f);
+        const float attackLimit = k.kneeLimit * (overshoot * overshoot) / (overshoot + 0.24f);
         const float attackBoost = k.kneeBoost * busyGate * riseGate;
         y *= 1.0f + attackGain - attackLimit + attackBoost;
     }

@@ -264,3 +264,21 @@ TEST (Chain, SwitchingASectionOffRampsItsAmountToZero)
     EXPECT_EQ (body.getTargetValue(), 0.0f);
     EXPECT_NEAR (body.getCurrentValue(), 0.8f * (1.0f - 4.0f / 4410.0f), 1e-6f);
 }
+
+TEST (Chain, ATargetWithinRoundingStartsNoRamp)
+{
+    Gravelock processor (-1);
+    setParameter (processor, "weight", 0.5f);
+    processor.prepareToPlay (44100.0, 64);
+    auto* weight = Access::tree (processor).getRawParameterValue ("weight");
+    auto& body = Access::smoothers (processor)[1];
+    auto buffer = makeSignal (2, 64, 44100.0, 0.5f);
+
+    weight->store (std::nextafter (weight->load(), 1.0f));
+    processor.processBlock (buffer, midi);
+    EXPECT_FALSE (body.isSmoothing());
+
+    weight->store (0.6f);
+    processor.processBlock (buffer, midi);
+    EXPECT_TRUE (body.isSmoothing());
+}
