@@ -15,7 +15,7 @@ bool isOn (const std::atomic<float>* value) noexcept
 
 // A new target that is approximately the current one starts no ramp; for values that are not
 // finite only exact equality counts.
-void setSmootherTarget (juce::SmoothedValue<float>& smoother, float target) noexcept
+void retarget (juce::SmoothedValue<float>& smoother, float target) noexcept
 {
     const float current = smoother.getTargetValue();
     const bool finite = std::isfinite (current) && std::isfinite (target);
@@ -39,7 +39,7 @@ void Gravelock::processChain (juce::AudioBuffer<float>& buffer)
         publishMotion (buffer);
 
     for (size_t slot = 0; slot < smoothers.size(); ++slot)
-        setSmootherTarget (smoothers[slot], smootherTarget (slot));
+        retarget (smoothers[slot], smootherTarget (slot));
 
     const bool limiterOn = handOverToLimiter();
 

@@ -156,8 +156,8 @@ def nameboard(img):
     shade(img, 1 - 0.12 * facet, coverage(lens))
     halo = np.exp(-np.maximum(r - 1, 0) ** 2 / 0.5) * (1 - coverage(lens))
     over(img, rgb("#ffb347"), halo * 0.25 * coverage(jd))
-    spec = np.exp(-(((X - (1932 * L.SX)) / (3 * S)) ** 2 + ((Y - 89 * L.SY) / (2 * S)) ** 2))
-    over(img, rgb("#ffffff"), spec * 0.8)
+    specular = np.exp(-(((X - (1932 * L.SX)) / (3 * S)) ** 2 + ((Y - 89 * L.SY) / (2 * S)) ** 2))
+    over(img, rgb("#ffffff"), specular * 0.8)
 
 
 def knob_seat(img, rect, on_leather):

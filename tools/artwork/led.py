@@ -45,8 +45,8 @@ def unlit_lamp():
     u = r / LENS_R
     glass = mix(rgb("#6b3a10"), rgb("#26120a"), np.clip(u, 0, 1) ** 1.5)
     glass = mix(glass, rgb("#a5621e"), 0.35 * np.exp(-((dx + 6) ** 2 + (dy + 4) ** 2) / (2 * (0.12 * CELL) ** 2)))
-    spec = np.exp(-((dx + 0.1 * CELL) ** 2 / (2 * (0.06 * CELL) ** 2) + (dy + 0.12 * CELL) ** 2 / (2 * (0.035 * CELL) ** 2)))
-    glass = mix(glass, rgb("#fff4de"), 0.75 * spec)
+    specular = np.exp(-((dx + 0.1 * CELL) ** 2 / (2 * (0.06 * CELL) ** 2) + (dy + 0.12 * CELL) ** 2 / (2 * (0.035 * CELL) ** 2)))
+    glass = mix(glass, rgb("#fff4de"), 0.75 * specular)
     rim_shadow = smoothstep(0.8, 1.0, u)
     glass = mix(glass, rgb("#120905"), 0.6 * rim_shadow)
     colour = np.where((r < LENS_R)[..., None], glass, bezel)
@@ -64,8 +64,8 @@ def lit_lamp():
     hot = np.exp(-(u / 0.55) ** 2)
     lens = mix(rgb("#ff9a1e"), rgb("#ffd257"), np.clip(1 - u, 0, 1) ** 0.7)
     lens = mix(lens, rgb("#fff8d6"), hot)
-    spec = np.exp(-((dx + 0.1 * CELL) ** 2 / (2 * (0.05 * CELL) ** 2) + (dy + 0.12 * CELL) ** 2 / (2 * (0.03 * CELL) ** 2)))
-    lens = mix(lens, rgb("#ffffff"), 0.6 * spec)
+    specular = np.exp(-((dx + 0.1 * CELL) ** 2 / (2 * (0.05 * CELL) ** 2) + (dy + 0.12 * CELL) ** 2 / (2 * (0.03 * CELL) ** 2)))
+    lens = mix(lens, rgb("#ffffff"), 0.6 * specular)
     lens_a = coverage((r - LENS_R) * SS)
     # halo over the bezel and beyond, gone before the cell's edge
     halo_a = 0.62 * np.exp(-((r - LENS_R * 0.8) / (0.13 * CELL)) ** 2) * smoothstep(0.5 * CELL, 0.36 * CELL, r)
