@@ -1,6 +1,7 @@
 // Real-time throughput of the full product's processBlock on stereo 512-sample blocks, next to the
 // bare four-times oversampler round trip that the chain cannot run faster than.
 #include "support/GravelockTestAccess.h"
+#include "support/HostLike.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace
 {
@@ -110,29 +110,15 @@ int warmUpBlocks (double rate)
     return juce::roundToInt (rate / blockSize);
 }
 
-bool setParameter (juce::AudioProcessor& processor, const juce::String& id, float value)
-{
-    for (auto* parameter : processor.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        if (ranged != nullptr && ranged->getParameterID() == id)
-        {
-            ranged->setValueNotifyingHost (ranged->convertTo0to1 (value));
-            return true;
-        }
-    }
-    return false;
-}
-
 bool applySetting (Gravelock& processor, const Setting& setting)
 {
-    bool found = setParameter (processor, "in", 0.0f) && setParameter (processor, "out", 0.0f);
+    bool found = orvix::test::trySetParameter (processor, "in", 0.0f) && orvix::test::trySetParameter (processor, "out", 0.0f);
     for (const auto& row : orvixSections)
-        found = found && setParameter (processor, row.valueId, setting.amount)
-                      && setParameter (processor, row.enableId, 1.0f);
+        found = found && orvix::test::trySetParameter (processor, row.valueId, setting.amount)
+                      && orvix::test::trySetParameter (processor, row.enableId, 1.0f);
 
-    return found && setParameter (processor, "limiter_enabled", setting.limiterOn ? 1.0f : 0.0f)
-                 && setParameter (processor, "limiter_threshold", -6.0f);
+    return found && orvix::test::trySetParameter (processor, "limiter_enabled", setting.limiterOn ? 1.0f : 0.0f)
+                 && orvix::test::trySetParameter (processor, "limiter_threshold", -6.0f);
 }
 
 void reportThroughput (benchmark::State& state, double rate)
@@ -217,7 +203,7 @@ class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     // Colours only on a terminal, as the library's own console output does.
-    RatioReporter() : ConsoleReporter (isatty (fileno (stdout)) ? OO_ColorTabular : OO_Tabular) {}
+    RatioReporter() : ConsoleReporter (OO_Tabular) {}
 
     void ReportRuns (const std::vector<Run>& runs) override
     {

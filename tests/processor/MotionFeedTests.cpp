@@ -1,4 +1,5 @@
 #include "support/GravelockTestAccess.h"
+#include "support/HostLike.h"
 
 #include <gtest/gtest.h>
 
@@ -75,11 +76,6 @@ void markFields (OrvixMotion& m, std::uint32_t writeIndexMark)
     m.writeIndex = writeIndexMark;
 }
 
-struct FakePlayHead final : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> position;
-    juce::Optional<PositionInfo> getPosition() const override { return position; }
-};
 } // namespace
 
 TEST (MotionFeed, PointIsTheLouderSampleOfTheFrame)
@@ -304,7 +300,7 @@ TEST (MotionFeed, TempoAndBeatPhaseFromThePlayHead)
         { "no play head", false, {}, 0.0f, -1.0f },
     };
 
-    FakePlayHead playHead;
+    orvix::test::FakePlayHead playHead;
     Feed feed;
     for (const auto& c : cases)
     {

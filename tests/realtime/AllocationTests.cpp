@@ -2,6 +2,7 @@
 // neither allocates nor frees. Only calls made by a thread while it is armed are counted, so the
 // framework's other threads and the test's own bookkeeping stay out of the figures.
 #include "support/GravelockTestAccess.h"
+#include "support/ProcessorFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -180,25 +181,8 @@ Counts countDuring (const std::function<void()>& call)
     return { allocations, releases };
 }
 
-struct FakePlayHead final : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo position;
-        position.setIsPlaying (true);
-        position.setBpm (128.0);
-        position.setPpqPosition (ppq += 0.01);
-        return position;
-    }
-
-    mutable double ppq = 0.0;
-};
-
-void setParameter (Gravelock& processor, const char* id, float value)
-{
-    auto* parameter = Access::tree (processor).getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using orvix::test::FakePlayHead;
+using orvix::test::setParameter;
 
 struct Scenario
 {
@@ -272,6 +256,7 @@ TEST (Allocation, ProcessBlockAllocatesNothing)
     {
         SCOPED_TRACE (s.what);
         FakePlayHead playHead;
+        playHead.position = FakePlayHead::playing (128.0, 1.5);
         Gravelock processor (-1);
 
         // What a host does: layout, parameters and play head, then prepare, then process.

@@ -1,6 +1,7 @@
 // The audio thread fills the motion feed while another thread reads it the way the editor's
 // timer does. Built with ThreadSanitizer, any unsynchronised access between the two is reported.
 #include "support/GravelockTestAccess.h"
+#include "support/HostLike.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,6 @@ using Access = GravelockTestAccess;
 
 namespace
 {
-struct FakePlayHead final : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo position;
-        position.setIsPlaying (true);
-        position.setBpm (120.0);
-        position.setPpqPosition (3.5);
-        return position;
-    }
-};
-
 // What one editor tick saw that breaks the feed's rules.
 struct ReaderFindings
 {
@@ -35,7 +24,8 @@ struct ReaderFindings
 
 TEST (MotionRace, EditorReadsTheFeedWhileTheAudioThreadFillsIt)
 {
-    FakePlayHead playHead;
+    orvix::test::FakePlayHead playHead;
+    playHead.position = orvix::test::FakePlayHead::playing (120.0, 3.5);
     Gravelock processor (-1);
     processor.setPlayHead (&playHead);
     processor.prepareToPlay (44100.0, 256);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/Gravelock.h"
+#include "support/HostLike.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,8 @@ namespace orvix::test
 // Sets a parameter of the processor to a plain value, as the host would.
 inline void setParameter (juce::AudioProcessor& processor, const juce::String& id, float plainValue)
 {
-    for (auto* parameter : processor.getParameters())
-        if (auto* withId = dynamic_cast<juce::RangedAudioParameter*> (parameter); withId != nullptr && withId->paramID == id)
-        {
-            withId->setValueNotifyingHost (withId->convertTo0to1 (plainValue));
-            return;
-        }
-
-    FAIL() << "no parameter " << id;
+    if (! trySetParameter (processor, id, plainValue))
+        FAIL() << "no parameter " << id;
 }
 
 // A music-like test signal: two partials and a little deterministic noise, peaking near `peak`.
