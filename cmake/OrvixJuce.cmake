@@ -21,9 +21,32 @@ function(orvix_add_sources target)
         ${PROJECT_SOURCE_DIR}/processor/Preparation.cpp
         ${PROJECT_SOURCE_DIR}/processor/ProcessingChain.cpp
         ${PROJECT_SOURCE_DIR}/processor/ToneSections.cpp
-        ${PROJECT_SOURCE_DIR}/processor/MotionFeed.cpp)
+        ${PROJECT_SOURCE_DIR}/processor/MotionFeed.cpp
+        ${PROJECT_SOURCE_DIR}/editor/OrvixEditor.cpp
+        ${PROJECT_SOURCE_DIR}/editor/ArtworkLoading.cpp
+        ${PROJECT_SOURCE_DIR}/editor/ImagePreparation.cpp
+        ${PROJECT_SOURCE_DIR}/editor/CardBack.cpp
+        ${PROJECT_SOURCE_DIR}/editor/Layout.cpp
+        ${PROJECT_SOURCE_DIR}/editor/AnimationTimer.cpp
+        ${PROJECT_SOURCE_DIR}/editor/Dial.cpp
+        ${PROJECT_SOURCE_DIR}/editor/MetalLook.cpp
+        ${PROJECT_SOURCE_DIR}/editor/LimiterControls.cpp
+        ${PROJECT_SOURCE_DIR}/editor/MainPainting.cpp
+        ${PROJECT_SOURCE_DIR}/editor/BrandingPlate.cpp
+        ${PROJECT_SOURCE_DIR}/editor/CardAnimation.cpp
+        ${PROJECT_SOURCE_DIR}/editor/SectionScenes.cpp
+        ${PROJECT_SOURCE_DIR}/editor/SunScene.cpp
+        ${PROJECT_SOURCE_DIR}/editor/AttackScene.cpp
+        ${PROJECT_SOURCE_DIR}/editor/DensityScene.cpp
+        ${PROJECT_SOURCE_DIR}/editor/SingleSectionWindow.cpp)
     target_sources(${target} PRIVATE ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+
+    # The generated resource headers; which artwork table is linked is the caller's choice.
+    add_dependencies(${target} OrvixArtwork OrvixFonts)
+    target_include_directories(${target} PRIVATE
+        $<TARGET_PROPERTY:OrvixArtwork,INTERFACE_INCLUDE_DIRECTORIES>
+        $<TARGET_PROPERTY:OrvixFonts,INTERFACE_INCLUDE_DIRECTORIES>)
 
     # Our own sources are warning-clean, and their per-sample arithmetic is defined operation by
     # operation: no fused multiply-adds.

@@ -1,5 +1,7 @@
 #include "processor/Gravelock.h"
 
+#include "editor/OrvixEditor.h"
+
 namespace
 {
 juce::Identifier stateTypeFor (int sectionIndex)
@@ -50,7 +52,7 @@ bool Gravelock::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* Gravelock::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OrvixEditor (*this, parameterTree, gainReduction, motion, sectionIndex);
 }
 
 bool Gravelock::hasEditor() const { return true; }

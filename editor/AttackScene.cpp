@@ -1,0 +1,3 @@
+#include "editor/OrvixEditor.h"
+
+void OrvixEditor::paintAttack (juce::Graphics&, juce::Rectangle<float>, float, float) const {}

@@ -1,0 +1,3 @@
+#include "editor/OrvixEditor.h"
+
+void OrvixEditor::paintBranding (juce::Graphics&) const {}

@@ -1,0 +1,3 @@
+#include "editor/OrvixEditor.h"
+
+void OrvixEditor::paintCard (juce::Graphics&) const {}
