@@ -1,9 +1,374 @@
-#include "support/EditorFixtures.h"
+// The full window's painting: the gain-reduction meter, the limiter panel, the section veils, the
+// branding plate and the clip lamp, and what a partial repaint touches.
+#include "PaintingSupport.h"
+#include "support/HostLike.h"
 
 #include <gtest/gtest.h>
 
-TEST (EditorOpens, WithItsProcessor)
+#include <map>
+
+namespace
 {
-    orvix::test::EditorUnderTest t;
-    EXPECT_NE (t.editor, nullptr);
+using namespace orvix::test;
+
+const juce::Colour housing (0xff382519);
+const juce::Colour unlitBlue (0xff0000ff);
+const juce::Colour litGreen (0xff00ff00);
+const juce::Colour topRed (0xffff0000);
+
+// ---------------------------------------------------------------------------------------------
+// The meter, painted alone from the members it reads, with 4 x 4 step pictures of pure colours so
+// that each step's pixels show its unlit opacity and its lit amount.
+
+struct MeterCase
+{
+    const char* name;
+    float meterValue;
+    float on;
+    std::array<float, 14> litAmount; // by step, bottom first
+    float unlitOpacity;
+};
+
+const MeterCase meterCases[] {
+    { "quarter reduction, limiter on: 7.35 steps", 0.25f, 1.0f, { 1, 1, 1, 1, 1, 1, 1, 0.35f, 0, 0, 0, 0, 0, 0 }, 1.0f },
+    { "half reduction, limiter on: every step and the red top", 0.5f, 1.0f, { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 }, 1.0f },
+    { "more than half is the same", 0.9f, 1.0f, { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 }, 1.0f },
+    { "limiter off: all unlit at 0.45", 0.25f, 0.0f, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, 0.45f },
+    { "limiter half faded: 3.675 steps, unlit at 0.725", 0.25f, 0.5f, { 1, 1, 1, 0.675f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, 0.725f },
+    { "negative reduction lights nothing", -0.2f, 1.0f, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, 1.0f },
+};
+
+TEST (MainPaintingMeter, LightsItsStepsFromTheShownReductionAndTheLimiterFade)
+{
+    // The meter box of the 1200 x 400 window: the 4 x 4 steps sit centred on x = 1127, ten pixels
+    // apart; these are the rows of their second pixel row, bottom step first.
+    const juce::Rectangle<int> meter (1109, 148, 36, 165);
+    const std::array<int, 14> stepRows { 295, 285, 275, 265, 255, 245, 235, 224, 214, 204, 194, 184, 174, 164 };
+
+    EditorUnderTest t;
+    auto& editor = *t.editor;
+    Access::meterBounds (editor) = meter;
+    Access::meterLedUnlitScaled (editor) = solidImage (4, 4, unlitBlue);
+    Access::meterLedLitScaled (editor) = solidImage (4, 4, litGreen);
+    Access::meterLedRedScaled (editor) = solidImage (4, 4, topRed);
+
+    for (const auto& c : meterCases)
+    {
+        SCOPED_TRACE (c.name);
+        Access::meterValue (editor) = c.meterValue;
+        Access::limiterSwitch (editor).onAmount = c.on;
+
+        Canvas canvas (editor.getWidth(), editor.getHeight());
+        canvas.g.reduceClipRegion (meter);
+        editor.paint (canvas.g);
+
+        EXPECT_TRUE (coloursNear (canvas.at (1111, 230), housing, 1)) << "housing beside the column";
+        for (int j = 0; j < 14; ++j)
+        {
+            const auto unlit = blend (housing, unlitBlue, c.unlitOpacity);
+            const auto expected = blend (unlit, j == 13 ? topRed : litGreen, c.litAmount[(size_t) j]);
+            EXPECT_TRUE (coloursNear (canvas.at (1126, stepRows[(size_t) j]), expected, 3)) << "step " << j;
+        }
+    }
 }
+
+// ---------------------------------------------------------------------------------------------
+// The whole window as it opens, with the limiter and the Attack section on or off.
+
+struct OpenEditor
+{
+    OpenEditor (bool limiterOn, bool attackOn) : processor (-1)
+    {
+        trySetParameter (processor, "limiter_enabled", limiterOn ? 1.0f : 0.0f);
+        trySetParameter (processor, "attack_enabled", attackOn ? 1.0f : 0.0f);
+        editor.reset (static_cast<OrvixEditor*> (processor.createEditor()));
+    }
+
+    ~OpenEditor() { editor.reset(); }
+
+    juce::Point<int> windowPoint (int designX, int designY) const { return editor->at ({ designX, designY, 1, 1 }).getPosition(); }
+
+    Gravelock processor;
+    std::unique_ptr<OrvixEditor> editor;
+};
+
+int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += coloursNear (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
+    return count;
+}
+
+TEST (MainPaintingWindow, VeilsTheLimiterPanelAndASwitchedOffSectionAndShowsOff)
+{
+    const OpenEditor on (true, true);
+    const OpenEditor off (false, false);
+    ASSERT_EQ (Access::limiterSwitch (*off.editor).onAmount, 0.0f);
+    ASSERT_EQ (Access::dials (*off.editor)[5].enableAmount, 0.0f);
+
+    const auto onSnapshot = snapshot (*on.editor);
+    const auto offSnapshot = snapshot (*off.editor);
+
+    // Limiter panel, between the two faders: the off veil is 0xff272622 at alpha 0.39.
+    const auto panelPoint = on.windowPoint (1774, 400);
+    EXPECT_TRUE (Access::limiterPanelBounds (*on.editor).contains (panelPoint));
+    EXPECT_TRUE (coloursNear (offSnapshot.getPixelAt (panelPoint.x, panelPoint.y),
+                              blend (onSnapshot.getPixelAt (panelPoint.x, panelPoint.y), juce::Colour (0xff272622), 0.39f), 2));
+
+    // Attack panel, left of its dial and below its scene: the section veil is 0xff454545 at 0.65.
+    const auto sectionPoint = on.windowPoint (1150, 520);
+    EXPECT_TRUE (coloursNear (offSnapshot.getPixelAt (sectionPoint.x, sectionPoint.y),
+                              blend (onSnapshot.getPixelAt (sectionPoint.x, sectionPoint.y), juce::Colour (0xff454545), 0.65f), 2));
+
+    // The meter housing shows beside the step column, in either state.
+    const auto meter = Access::meterBounds (*off.editor);
+    ASSERT_FALSE (meter.isEmpty());
+    for (const auto* image : { &onSnapshot, &offSnapshot })
+        EXPECT_TRUE (coloursNear (image->getPixelAt (meter.getX() + 2, meter.getCentreY()), housing, 1));
+
+    // "OFF" in grey over the switched-off Attack scene.
+    const auto scene = Access::sceneBounds (*off.editor)[3];
+    const juce::Colour offGrey (0xffa9a9a9);
+    EXPECT_GE (countNear (offSnapshot, scene, offGrey, 4), countNear (onSnapshot, scene, offGrey, 4) + 10);
+
+    // The titles: the limiter's darker while it is off, the switched-off section's grey.
+    const float H = (float) off.editor->getHeight();
+    for (const auto* open : { &on, &off })
+    {
+        Canvas canvas (open->editor->getWidth(), open->editor->getHeight());
+        open->editor->paint (canvas.g);
+        const bool isOn = open == &on;
+        std::map<juce::uint32, int> limiterGlyphs, sectionGlyphs; // by colour
+        for (const auto& glyph : canvas.recorder.glyphs)
+        {
+            if (std::abs (glyph.fontHeight - 0.025f * H) < 1.0e-3f)
+                ++limiterGlyphs[glyph.colour.getARGB()];
+            if (std::abs (glyph.fontHeight - 0.045f * H) < 1.0e-3f)
+                ++sectionGlyphs[glyph.colour.getARGB()];
+        }
+        using Counts = std::map<juce::uint32, int>;
+        EXPECT_EQ (limiterGlyphs, (Counts { { isOn ? 0xff302011u : 0xff34302bu, 9 + 7 } })) << "THRESHOLD, RELEASE";
+        const auto expectedSections = isOn ? Counts { { 0xfff9e6c6u, 4 + 4 + 5 + 6 + 7 } }
+                                           : Counts { { 0xfff9e6c6u, 4 + 4 + 5 + 7 }, { 0xffa7a29au, 6 } };
+        EXPECT_EQ (sectionGlyphs, expectedSections) << "BODY TAPE SHEEN ATTACK DENSITY";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Partial repaints: nothing outside the clip changes, and pieces outside it are not drawn at all.
+
+using ImageOf = const juce::Image& (*) (OrvixEditor&);
+const juce::Image& cardFaceOf (OrvixEditor& e) { return Access::cardFace (e); }
+const juce::Image& meterStepOf (OrvixEditor& e) { return Access::meterLedUnlitScaled (e); }
+const juce::Image& clipLampOf (OrvixEditor& e) { return Access::ledLit (e); }
+const juce::Image& blinkLampOf (OrvixEditor& e) { return Access::ledUnlit (e); }
+const juce::Image& bodyOf (OrvixEditor& e) { return Access::bodyImage (e); }
+const juce::Image& reelOf (OrvixEditor& e) { return Access::reelLeft (e); }
+const juce::Image& sunFrameOf (OrvixEditor& e) { return Access::sunFootageFrames (e)[4]; }
+
+struct ClipCase
+{
+    const char* name;
+    juce::Rectangle<int> (*region) (OrvixEditor&);
+    std::vector<ImageOf> drawn;
+    std::vector<ImageOf> skipped;
+};
+
+const ClipCase clipCases[] {
+    { "meter box", [] (OrvixEditor& e) { return Access::meterBounds (e); },
+      { meterStepOf }, { cardFaceOf, clipLampOf, blinkLampOf, bodyOf, reelOf, sunFrameOf } },
+    { "card window", [] (OrvixEditor& e) { return e.at ({ 115, 163, 185, 216 }); },
+      { cardFaceOf }, { meterStepOf, clipLampOf, blinkLampOf, bodyOf, reelOf } },
+    { "clip lamp", [] (OrvixEditor& e) { return e.at ({ 187, 543, 39, 38 }); },
+      { clipLampOf }, { meterStepOf, cardFaceOf, blinkLampOf, bodyOf } },
+    { "branding plate", [] (OrvixEditor& e) { return e.at ({ 1447, 580, 136, 30 }); },
+      { blinkLampOf }, { meterStepOf, cardFaceOf, clipLampOf, bodyOf, sunFrameOf } },
+    { "Body scene", [] (OrvixEditor& e) { return Access::sceneBounds (e)[0]; },
+      { bodyOf }, { meterStepOf, cardFaceOf, clipLampOf, blinkLampOf, reelOf } },
+};
+
+TEST (MainPaintingRepaint, TouchesNothingOutsideTheClipAndSkipsPiecesOutsideIt)
+{
+    EditorUnderTest t;
+    auto& editor = *t.editor;
+    const juce::Colour marker (0xff123456);
+
+    for (const auto& c : clipCases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto region = c.region (editor);
+        ASSERT_FALSE (region.isEmpty());
+
+        Canvas canvas (editor.getWidth(), editor.getHeight(), marker);
+        canvas.g.reduceClipRegion (region);
+        editor.paint (canvas.g);
+
+        int outsideChanged = 0, insideChanged = 0;
+        for (int y = 0; y < canvas.image.getHeight(); ++y)
+            for (int x = 0; x < canvas.image.getWidth(); ++x)
+            {
+                const bool changed = canvas.at (x, y) != marker;
+                (region.contains (x, y) ? insideChanged : outsideChanged) += changed ? 1 : 0;
+            }
+        EXPECT_EQ (outsideChanged, 0);
+        EXPECT_EQ (insideChanged, region.getWidth() * region.getHeight()) << "the white fill covers the clip";
+
+        for (auto image : c.drawn)
+        {
+            ASSERT_TRUE (image (editor).isValid());
+            EXPECT_FALSE (canvas.recorder.drawsOf (image (editor)).empty());
+        }
+        for (auto image : c.skipped)
+            EXPECT_TRUE (canvas.recorder.drawsOf (image (editor)).empty());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The branding plate and the clip lamp.
+
+TEST (BrandingPlate, GlowsAndBlinksInItsTextAndLamp)
+{
+    struct Case
+    {
+        float brandGlow, blinkAmount;
+        juce::Colour text;  // the mark and the name
+        float redOpacity;   // the red lamp over the unlit one, or -1 when it is not drawn
+    };
+    const Case cases[] {
+        { 0.0f, 0.0f, juce::Colour (0xfff0ddab), -1.0f },
+        // 0xffffcc69 moved 32 % of the way to 0xffffa18a.
+        { 1.0f, 1.0f, juce::Colour (255, 190, 116), 1.0f },
+        // 0xfff0ddab moved 16 % of the way to 0xffffa18a.
+        { 0.0f, 0.5f, juce::Colour (242, 211, 166), 0.5f },
+    };
+
+    EditorUnderTest t;
+    auto& editor = *t.editor;
+    const auto plate = editor.at ({ 1447, 580, 136, 30 });
+    const float brandHeight = 0.62f * (float) plate.getHeight();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "glow " << c.brandGlow << ", blink " << c.blinkAmount);
+        Access::brandGlow (editor) = c.brandGlow;
+        Access::blinkAmount (editor) = c.blinkAmount;
+
+        Canvas canvas (editor.getWidth(), editor.getHeight());
+        canvas.g.reduceClipRegion (plate);
+        editor.paint (canvas.g);
+
+        int nameGlyphs = 0;
+        for (const auto& glyph : canvas.recorder.glyphs)
+            if (std::abs (glyph.fontHeight - brandHeight) < 1.0e-3f)
+            {
+                ++nameGlyphs;
+                EXPECT_TRUE (coloursNear (glyph.colour, c.text, 2));
+            }
+        EXPECT_EQ (nameGlyphs, 7) << "Brontak";
+
+        const auto markArea = editor.at ({ 1467, 586, 19, 18 }).toFloat();
+        const auto mark = std::find_if (canvas.recorder.shapes.begin(), canvas.recorder.shapes.end(),
+                                        [&] (const auto& s) { return markArea.contains (s.bounds); });
+        ASSERT_NE (mark, canvas.recorder.shapes.end());
+        EXPECT_TRUE (coloursNear (mark->colour, c.text, 2));
+
+        const auto lamp = editor.at ({ 1561, 587, 16, 16 }).toFloat();
+        const auto unlit = canvas.recorder.drawsOf (Access::ledUnlit (editor));
+        ASSERT_EQ (unlit.size(), 1u);
+        EXPECT_NEAR (unlit[0].opacity, 0.72f, 1.0f / 255.0f);
+        EXPECT_EQ (drawnArea (unlit[0]), lamp);
+
+        const auto red = canvas.recorder.drawsOf (Access::ledRed (editor));
+        if (c.redOpacity < 0.0f)
+        {
+            EXPECT_TRUE (red.empty());
+        }
+        else
+        {
+            ASSERT_EQ (red.size(), 1u);
+            EXPECT_NEAR (red[0].opacity, c.redOpacity, 1.0f / 255.0f);
+            EXPECT_EQ (drawnArea (red[0]), lamp);
+        }
+    }
+}
+
+TEST (BrandingPlate, ClipLampTurnsRedAboveAThousandth)
+{
+    const std::pair<float, float> cases[] { { 0.0f, -1.0f }, { 0.001f, -1.0f }, { 0.01f, 0.01f }, { 0.6f, 0.6f }, { 1.0f, 1.0f } };
+
+    EditorUnderTest t;
+    auto& editor = *t.editor;
+    const auto lampArea = editor.at ({ 187, 543, 39, 38 });
+
+    for (const auto& [clipAmount, redOpacity] : cases)
+    {
+        SCOPED_TRACE (clipAmount);
+        Access::clipAmount (editor) = clipAmount;
+        Canvas canvas (editor.getWidth(), editor.getHeight());
+        canvas.g.reduceClipRegion (lampArea);
+        editor.paint (canvas.g);
+
+        const auto lit = canvas.recorder.drawsOf (Access::ledLit (editor));
+        ASSERT_EQ (lit.size(), 1u);
+        EXPECT_EQ (drawnArea (lit[0]), lampArea.toFloat());
+        EXPECT_NEAR (lit[0].opacity, 1.0f, 1.0e-6f);
+
+        const auto red = canvas.recorder.drawsOf (Access::ledRed (editor));
+        if (redOpacity < 0.0f)
+        {
+            EXPECT_TRUE (red.empty());
+        }
+        else
+        {
+            ASSERT_EQ (red.size(), 1u);
+            EXPECT_NEAR (red[0].opacity, redOpacity, 0.6f / 255.0f);
+        }
+        EXPECT_TRUE (canvas.recorder.drawsOf (Access::ledUnlit (editor)).empty()) << "the plate is not repainted";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pictures that failed to decode draw as nothing.
+
+TEST (MainPainting, NullPicturesDrawNothingAndNothingFails)
+{
+    EditorUnderTest t;
+    auto& editor = *t.editor;
+    const auto backdrop = Access::backdropScaled (editor);
+
+    for (auto* image : { &Access::ledLit (editor), &Access::ledUnlit (editor), &Access::ledRed (editor),
+                         &Access::sunspotMask (editor), &Access::cardFace (editor), &Access::cardBack (editor),
+                         &Access::meterLedUnlitScaled (editor), &Access::meterLedLitScaled (editor),
+                         &Access::meterLedRedScaled (editor), &Access::bodyImage (editor), &Access::reelLeft (editor),
+                         &Access::reelRight (editor) })
+        *image = {};
+    for (auto& frame : Access::sunFootageFrames (editor))
+        frame = {};
+    for (auto& frame : Access::sunPaleFrames (editor))
+        frame = {};
+
+    // Every scene animated and the card mid-flip, so that each painter reaches its pictures.
+    for (auto& dial : Access::dials (editor))
+        dial.valueSmooth = 0.7f;
+    Access::levelSmooth (editor) = 0.5f;
+    Access::cardClock (editor) = 20.32f;
+    Access::sunPhase (editor) = 29.5f;
+    Access::meterValue (editor) = 0.3f;
+    Access::limiterSwitch (editor).onAmount = 1.0f;
+    Access::clipAmount (editor) = 1.0f;
+    Access::blinkAmount (editor) = 1.0f;
+
+    for (const bool withBackdrop : { true, false })
+    {
+        Access::backdropScaled (editor) = withBackdrop ? backdrop : juce::Image();
+        Canvas canvas (editor.getWidth(), editor.getHeight());
+        editor.paint (canvas.g);
+        EXPECT_TRUE (canvas.recorder.images.size() == (withBackdrop && backdrop.isValid() ? 1u : 0u))
+            << "only the backdrop is a picture";
+        const auto meter = Access::meterBounds (editor);
+        EXPECT_TRUE (coloursNear (canvas.at (meter.getCentreX(), meter.getCentreY()), housing, 1));
+    }
+}
+} // namespace

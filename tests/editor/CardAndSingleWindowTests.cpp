@@ -1,0 +1,290 @@
+// The playing card's poses and drawing, and the single-section window.
+#include "PaintingSupport.h"
+#include "editor/CardPose.h"
+#include "editor/SingleWindowGeometry.h"
+#include "support/HostLike.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+using namespace orvix::test;
+
+// ---------------------------------------------------------------------------------------------
+// The card.
+
+TEST (CardPose, RestsAndFlipsOnItsClock)
+{
+    struct Layer
+    {
+        bool back;
+        float dx, dy, tilt, angle, alpha, settle;
+    };
+    struct Case
+    {
+        float clock;
+        std::vector<Layer> layers;
+    };
+    const Layer faceAtRest { false, 0, 0, 0, 0, 1, 0 };
+    const Layer backAtRest { true, 0, 0, 0, 0, 1, 0 };
+    // Computed apart from the production code, in double precision.
+    const Case cases[] {
+        { 0.0f, { faceAtRest } },
+        { 10.0f, { faceAtRest } },
+        { 20.0f, { faceAtRest } },
+        { 22.0f, { backAtRest } },
+        { 24.14f, { backAtRest } },
+        // p = 0.984: the face has landed and its squeeze is nearly over.
+        { 24.77f, { { false, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.005719f } } },
+        // p = 0.15625: the face lifts away; the back has not come in.
+        { 20.1f, { { false, -0.046174f, -0.034631f, 0.193933f, -0.021933f, 1.0f, 0.0f } } },
+        // p = 0.3125: both cards, the face fading out under the back fading in.
+        { 20.2f, { { false, -0.165899f, -0.124424f, 0.696774f, -0.078802f, 0.553967f, 0.0f },
+                   { true, 0.176464f, -0.102163f, 0.999866f, 0.078944f, 0.615973f, 0.0f } } },
+        // p = 0.5: the face is gone; k = 1 - S(0.3 / 0.52), tilt 1 - S(0.2 / 0.52).
+        { 20.32f, { { true, 0.068025f, -0.039383f, 0.708788f, 0.030432f, 1.0f, 0.0f } } },
+        // p = 0.8: flat again and squeezed.
+        { 20.512f, { { true, 0.0f, 0.0f, 0.000537f, 0.0f, 1.0f, 0.94208f } } },
+        // The flip back: p = 0.5625, the face arriving.
+        { 24.5f, { { false, 0.031714f, -0.018361f, 0.490986f, 0.014188f, 1.0f, 0.0f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.clock);
+        const auto pose = orvix::cardPose (c.clock);
+        ASSERT_EQ (pose.count, (int) c.layers.size());
+        for (std::size_t i = 0; i < c.layers.size(); ++i)
+        {
+            const auto& actual = pose.layers[i];
+            const auto& expected = c.layers[i];
+            EXPECT_EQ (actual.back, expected.back) << "layer " << i;
+            EXPECT_NEAR (actual.dx, expected.dx, 2.0e-5f) << "layer " << i;
+            EXPECT_NEAR (actual.dy, expected.dy, 2.0e-5f) << "layer " << i;
+            EXPECT_NEAR (actual.tilt, expected.tilt, 2.0e-5f) << "layer " << i;
+            EXPECT_NEAR (actual.angle, expected.angle, 2.0e-5f) << "layer " << i;
+            EXPECT_NEAR (actual.alpha, expected.alpha, 2.0e-5f) << "layer " << i;
+            EXPECT_NEAR (actual.settle, expected.settle, 2.0e-5f) << "layer " << i;
+        }
+    }
+}
+
+struct CardCanvas
+{
+    explicit CardCanvas (OrvixEditor& editor, float clock) : canvas (editor.getWidth(), editor.getHeight())
+    {
+        Access::cardClock (editor) = clock;
+        Access::paintCard (editor, canvas.g);
+    }
+
+    Canvas canvas;
+};
+
+TEST (CardPainting, DrawsTheCardAtRestWithItsShadowInTheCardRectangle)
+{
+    EditorUnderTest t; // 1200 x 400: the card rectangle is (86, 111, 73, 102)
+    auto& editor = *t.editor;
+    ASSERT_EQ (editor.at ({ 146, 190, 125, 175 }), juce::Rectangle<int> (86, 111, 73, 102));
+
+    for (const auto& [clock, back] : { std::pair (10.0f, false), std::pair (22.0f, true) })
+    {
+        SCOPED_TRACE (clock);
+        CardCanvas card (editor, clock);
+        const auto& recorder = card.canvas.recorder;
+
+        const auto shown = recorder.drawsOf (back ? Access::cardBack (editor) : Access::cardFace (editor));
+        ASSERT_EQ (shown.size(), 1u);
+        EXPECT_EQ (drawnArea (shown[0]), juce::Rectangle<float> (86.0f, 111.0f, 73.0f, 102.0f));
+        EXPECT_NEAR (shown[0].opacity, 1.0f, 1.0e-6f);
+        EXPECT_TRUE (recorder.drawsOf (back ? Access::cardFace (editor) : Access::cardBack (editor)).empty());
+
+        // Four shadow layers about B = (87.898, 113.698, 69.204, 98.204), the rest spread 0.28.
+        ASSERT_EQ (recorder.shapes.size(), 4u);
+        const float grow[] { 0.84f, 0.56f, 0.28f, 0.0f };
+        const float alpha[] { 0.055f, 0.065f, 0.075f, 0.085f };
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            const auto& shadow = recorder.shapes[i];
+            EXPECT_NEAR (shadow.bounds.getX(), 87.898f - grow[i], 1.0e-3f);
+            EXPECT_NEAR (shadow.bounds.getY(), 113.698f - grow[i], 1.0e-3f);
+            EXPECT_NEAR (shadow.bounds.getWidth(), 69.204f + 2.0f * grow[i], 1.0e-3f);
+            EXPECT_NEAR (shadow.bounds.getHeight(), 98.204f + 2.0f * grow[i], 1.0e-3f);
+            EXPECT_TRUE (coloursNear (shadow.colour, juce::Colour (0xff402611).withAlpha (alpha[i]), 0));
+        }
+    }
+}
+
+TEST (CardPainting, DrawsATiltedCardInSevenStripsOntoItsTrapezoid)
+{
+    EditorUnderTest t;
+    auto& editor = *t.editor;
+    CardCanvas card (editor, 20.32f); // the back alone, tilt 0.7088, turned 0.0304 about its centre
+    const auto strips = card.canvas.recorder.drawsOf (Access::cardBack (editor));
+    ASSERT_EQ (strips.size(), 7u);
+    EXPECT_TRUE (card.canvas.recorder.drawsOf (Access::cardFace (editor)).empty());
+
+    const auto size = Access::cardBack (editor).getBounds().toFloat();
+    auto expectAt = [] (juce::Point<float> actual, juce::Point<float> expected)
+    {
+        EXPECT_NEAR (actual.x, expected.x, 5.0e-3f);
+        EXPECT_NEAR (actual.y, expected.y, 5.0e-3f);
+    };
+    // The leaning top edge and the flat bottom edge, each turned about the card's centre.
+    expectAt (size.getTopLeft().transformedBy (strips[0].transform), { 93.34570f, 111.55993f });
+    expectAt (size.getTopRight().transformedBy (strips[0].transform), { 160.62297f, 113.60797f });
+    expectAt (size.getBottomLeft().transformedBy (strips[6].transform), { 89.43095f, 207.84869f });
+    for (const auto& strip : strips)
+        EXPECT_NEAR (strip.opacity, 1.0f, 1.0e-6f);
+
+    // Mid-flip both cards are drawn in strips, the face first, each at its own opacity.
+    CardCanvas both (editor, 20.2f);
+    const auto& images = both.canvas.recorder.images;
+    ASSERT_EQ (images.size(), 14u);
+    for (std::size_t i = 0; i < 14; ++i)
+    {
+        EXPECT_TRUE (images[i].image == (i < 7 ? Access::cardFace (editor) : Access::cardBack (editor)));
+        EXPECT_NEAR (images[i].opacity, i < 7 ? 0.553967f : 0.615973f, 0.51f / 255.0f);
+    }
+
+    // Flat again (tilt below 0.001) but squeezed: one piece, 0.8 % x 1 % smaller about the centre.
+    CardCanvas settling (editor, 20.512f);
+    const auto squeezed = settling.canvas.recorder.drawsOf (Access::cardBack (editor));
+    ASSERT_EQ (squeezed.size(), 1u);
+    const auto area = drawnArea (squeezed[0]);
+    EXPECT_NEAR (area.getWidth(), 72.449825f, 1.0e-3f);
+    EXPECT_NEAR (area.getHeight(), 101.039078f, 1.0e-3f);
+    EXPECT_NEAR (area.getCentreX(), 122.5f, 1.0e-3f);
+    EXPECT_NEAR (area.getCentreY(), 162.0f, 1.0e-3f);
+}
+
+TEST (CardPainting, StaysInsideTheCardWindow)
+{
+    EditorUnderTest t;
+    auto& editor = *t.editor;
+    const auto window = editor.at ({ 115, 163, 185, 216 });
+    for (const float clock : { 10.0f, 20.1f, 20.2f, 24.3f })
+    {
+        const juce::Colour marker (0xff123456);
+        Canvas canvas (editor.getWidth(), editor.getHeight(), marker);
+        Access::cardClock (editor) = clock;
+        Access::paintCard (editor, canvas.g);
+        for (int y = 0; y < canvas.image.getHeight(); ++y)
+            for (int x = 0; x < canvas.image.getWidth(); ++x)
+                if (! window.contains (x, y) && canvas.at (x, y) != marker)
+                    FAIL() << "clock " << clock << ": pixel " << x << ", " << y << " outside the card window";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The single-section window.
+
+TEST (SingleSectionWindow, WorkedExampleAt330x440)
+{
+    EditorUnderTest t (0); // Body, at its first size
+    auto& editor = *t.editor;
+    ASSERT_EQ (editor.getWidth(), 330);
+    ASSERT_EQ (editor.getHeight(), 440);
+
+    const auto panel = editor.at ({ 365, 195, 229, 364 });
+    EXPECT_EQ (panel, juce::Rectangle<int> (70, 62, 191, 304));
+    const auto geometry = orvix::singleWindowGeometry (330, 440, panel, editor.at ({ 385, 198, 188, 39 }));
+
+    auto expectRect = [] (juce::Rectangle<float> actual, juce::Rectangle<float> expected)
+    {
+        EXPECT_NEAR (actual.getX(), expected.getX(), 1.0e-3f);
+        EXPECT_NEAR (actual.getY(), expected.getY(), 1.0e-3f);
+        EXPECT_NEAR (actual.getWidth(), expected.getWidth(), 1.0e-3f);
+        EXPECT_NEAR (actual.getHeight(), expected.getHeight(), 1.0e-3f);
+    };
+    expectRect (geometry.card, { 7.92f, 7.92f, 314.16f, 424.16f });
+    EXPECT_NEAR (geometry.cardCorner, 18.15f, 1.0e-4f);
+    expectRect (geometry.outline, { 12.21f, 12.21f, 305.58f, 415.58f });
+    EXPECT_NEAR (geometry.outlineThickness, 0.99f, 1.0e-4f);
+    EXPECT_EQ (geometry.nameRow, juce::Rectangle<int> (0, 28, 330, 20));
+    EXPECT_NEAR (geometry.nameFontHeight, 14.85f, 1.0e-4f);
+    EXPECT_EQ (geometry.panel, juce::Rectangle<int> (70, 62, 191, 304));
+    expectRect (geometry.outerFrame, { 65.38f, 57.38f, 200.24f, 313.24f });
+    EXPECT_NEAR (geometry.outerFrameCorner, 15.51f, 1.0e-4f);
+    EXPECT_NEAR (geometry.panelCorner, 13.2f, 1.0e-4f);
+    EXPECT_EQ (geometry.titleRow, juce::Rectangle<int> (87, 72, 157, 33));
+    EXPECT_NEAR (geometry.titleFontHeight, 23.76f, 1.0e-4f);
+    EXPECT_EQ (geometry.makerRow, juce::Rectangle<int> (0, 386, 330, 14));
+    EXPECT_NEAR (geometry.makerFontHeight, 14.52f, 1.0e-4f);
+    EXPECT_EQ (geometry.hintRow, juce::Rectangle<int> (0, 403, 330, 13));
+    EXPECT_NEAR (geometry.hintFontHeight, 10.56f, 1.0e-4f);
+}
+
+TEST (SingleSectionWindow, PaintsTheCardFramesVeilAndTexts)
+{
+    EditorUnderTest t (0);
+    auto& editor = *t.editor;
+    auto& dial = Access::dials (editor)[2];
+    const auto panelPicture = Access::panelImage (editor);
+    const juce::Colour blue (0xff336699);
+
+    struct Case
+    {
+        const char* name;
+        float e;
+        bool picture;
+        juce::Colour panelPixel; // inside P, below the scene and the title
+        juce::uint32 title;
+    };
+    const Case cases[] {
+        { "on", 1.0f, true, blue, 0xfff9e6c6 },
+        { "off: the veil at 0.8", 0.0f, true, blend (blue, juce::Colour (0xff454545), 0.8f), 0xffa7a29a },
+        { "half off", 0.5f, true, blend (blue, juce::Colour (0xff454545), 0.4f), 0xffd0c4b0 },
+        { "no picture: the inner frame shows", 1.0f, false, juce::Colour (0xff39291d), 0xfff9e6c6 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        dial.enableAmount = c.e;
+        Access::panelImage (editor) = c.picture ? solidImage (panelPicture.getWidth(), panelPicture.getHeight(), blue) : juce::Image();
+
+        Canvas canvas (330, 440);
+        editor.paint (canvas.g);
+
+        EXPECT_TRUE (coloursNear (canvas.at (1, 1), juce::Colour (0xff22190f), 0));
+        EXPECT_TRUE (coloursNear (canvas.at (328, 438), juce::Colour (0xff22190f), 0));
+        EXPECT_TRUE (coloursNear (canvas.at (67, 200), juce::Colour (0xff8e623b), 0)) << "outer frame";
+        EXPECT_TRUE (coloursNear (canvas.at (100, 300), c.panelPixel, 2));
+
+        // Glyphs by font height: name, title, maker and hint; "OFF" at 0.038 H while off.
+        std::map<int, int> glyphsByHeight; // hundredths of a pixel
+        for (const auto& glyph : canvas.recorder.glyphs)
+        {
+            ++glyphsByHeight[juce::roundToInt (glyph.fontHeight * 100.0f)];
+            if (std::abs (glyph.fontHeight - 23.76f) < 1.0e-3f)
+                EXPECT_TRUE (coloursNear (glyph.colour, juce::Colour (c.title), 1));
+        }
+        std::map<int, int> expected { { 1485, 14 }, { 2376, 4 }, { 1452, 7 }, { 1056, 26 } };
+        if (c.e < 0.999f && c.picture)
+            expected[1672] = 3;
+        EXPECT_EQ (glyphsByHeight, expected);
+
+        // The scene is drawn only with the panel's picture.
+        EXPECT_EQ (canvas.recorder.drawsOf (Access::bodyImage (editor)).size(), c.picture && c.e > 0.001f ? 1u : 0u);
+    }
+}
+
+TEST (SingleSectionWindow, SkipsTheSceneWhenTheClipMissesIt)
+{
+    EditorUnderTest t (0);
+    auto& editor = *t.editor;
+    const auto hint = juce::Rectangle<int> (0, 403, 330, 13);
+    const auto scene = Access::sceneBounds (editor)[0];
+    ASSERT_FALSE (scene.isEmpty());
+
+    for (const auto& [clip, drawn] : { std::pair (hint, false), std::pair (scene, true) })
+    {
+        Canvas canvas (330, 440);
+        canvas.g.reduceClipRegion (clip);
+        editor.paint (canvas.g);
+        EXPECT_EQ (canvas.recorder.drawsOf (Access::bodyImage (editor)).empty(), ! drawn);
+    }
+}
+} // namespace

@@ -1,0 +1,122 @@
+// The card back the editor draws for itself, and the maker's mark on it.
+
+#include "support/EditorFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The drawn extent of what was painted into an image, in pixels with anti-aliased edges counted
+// by their coverage: from the first column's uncovered part to the last column's covered part.
+struct Extent { float left, right, top, bottom; };
+
+Extent drawnExtent (const juce::Image& image)
+{
+    const int w = image.getWidth(), h = image.getHeight();
+    std::vector<int> columnAlpha (static_cast<std::size_t> (w)), rowAlpha (static_cast<std::size_t> (h));
+
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            const int a = image.getPixelAt (x, y).getAlpha();
+            columnAlpha[static_cast<std::size_t> (x)] = std::max (columnAlpha[static_cast<std::size_t> (x)], a);
+            rowAlpha[static_cast<std::size_t> (y)] = std::max (rowAlpha[static_cast<std::size_t> (y)], a);
+        }
+    }
+
+    const auto span = [] (const std::vector<int>& alpha, float& from, float& to) {
+        int first = -1, last = -1;
+        for (int i = 0; i < static_cast<int> (alpha.size()); ++i)
+        {
+            if (alpha[static_cast<std::size_t> (i)] > 0)
+            {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        }
+        from = static_cast<float> (first + 1) - static_cast<float> (alpha[static_cast<std::size_t> (first)]) / 255.0f;
+        to = static_cast<float> (last) + static_cast<float> (alpha[static_cast<std::size_t> (last)]) / 255.0f;
+    };
+
+    Extent e {};
+    span (columnAlpha, e.left, e.right);
+    span (rowAlpha, e.top, e.bottom);
+    return e;
+}
+} // namespace
+
+TEST (MakerMark, IsNinetyTwoHundredthsOfItsHeightWideAtTheLeftOfItsRectangle)
+{
+    struct Case { juce::Rectangle<float> r; int imageW, imageH; float left, width, top, height; };
+    const Case cases[] = {
+        { { 0.0f, 0.0f, 100.0f, 50.0f }, 100, 50, 0.0f, 46.0f, 0.0f, 50.0f },
+        { { 0.0f, 0.0f, 18.0f, 18.0f }, 18, 18, 0.0f, 16.56f, 0.0f, 18.0f },
+        { { 7.0f, 3.0f, 10.0f, 40.0f }, 60, 50, 7.0f, 36.8f, 3.0f, 40.0f }, // narrower: overdrawn to the right
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.r.toString());
+        juce::Image image (juce::Image::ARGB, c.imageW, c.imageH, true);
+        {
+            juce::Graphics g (image);
+            OrvixEditor::drawMakerMark (g, c.r, juce::Colours::white);
+        }
+
+        const auto e = drawnExtent (image);
+        EXPECT_NEAR (e.left, c.left, 0.1f);
+        EXPECT_NEAR (e.right - e.left, c.width, 0.1f);
+        EXPECT_NEAR (e.top, c.top, 0.1f);
+        EXPECT_NEAR (e.bottom - e.top, c.height, 0.1f);
+    }
+
+    // The crescent's opening and the gap before the bar, in a mark 100 high: the crescent's inner
+    // edge lies at x 23.75 at mid-height, and the bar runs from 66.5 to 92.
+    juce::Image image (juce::Image::ARGB, 100, 100, true);
+    {
+        juce::Graphics g (image);
+        OrvixEditor::drawMakerMark (g, { 0.0f, 0.0f, 100.0f, 100.0f }, juce::Colour (0xff123456));
+    }
+
+    struct Probe { int x, y; bool inside; };
+    const Probe probes[] = { { 10, 50, true }, { 22, 50, true }, { 27, 50, false }, { 45, 50, false },
+                             { 49, 10, true }, { 49, 90, true }, { 60, 50, false }, { 68, 50, true },
+                             { 90, 50, true }, { 80, 20, false }, { 80, 80, false }, { 95, 50, false } };
+
+    for (const auto& p : probes)
+        EXPECT_EQ (image.getPixelAt (p.x, p.y), p.inside ? juce::Colour (0xff123456) : juce::Colour()) << p.x << ", " << p.y;
+}
+
+TEST (CardBack, LayersSitWhereDrawn)
+{
+    const auto back = OrvixEditor::makeCardBack();
+    ASSERT_EQ (back.getBounds(), juce::Rectangle<int> (0, 0, 256, 358));
+    EXPECT_EQ (back.getFormat(), juce::Image::ARGB);
+
+    const juce::Colour transparent, border (0xfff6e8ca), inner (0xff55191a), frame (0xffc79d62),
+        smallMark (0xffd6a577), disc (0xff3a1011), ring (0xffdbb980), centreMark (0xfff4d9a5);
+
+    struct Probe { const char* what; int x, y; juce::Colour colour; };
+    const Probe probes[] = {
+        { "corner", 0, 0, transparent },     { "corner", 255, 357, transparent },
+        { "outside the rounded corner", 7, 7, transparent },
+        { "outside the field", 2, 179, transparent },
+        { "border field", 10, 179, border }, { "border field", 128, 10, border },
+        { "border field below the last marks", 35, 340, border },
+        { "inner field", 56, 60, inner },    { "inner field", 128, 60, inner },
+        { "inner field", 200, 305, inner },  { "inner field", 227, 100, inner },
+        { "frame line", 24, 150, frame },    { "frame line", 25, 150, frame },
+        { "frame line", 128, 332, frame },
+        { "first small mark, crescent", 31, 41, smallMark },
+        { "first small mark, bar", 43, 40, smallMark },
+        { "last small mark, below the frame line", 35, 335, smallMark },
+        { "disc", 128, 179, disc },          { "disc", 128, 135, disc },
+        { "ring", 76, 179, ring },           { "ring", 179, 179, ring },
+        { "centre mark, crescent", 104, 179, centreMark },
+        { "centre mark, bar", 148, 180, centreMark },
+    };
+
+    for (const auto& p : probes)
+        EXPECT_EQ (back.getPixelAt (p.x, p.y), p.colour) << p.what << " at " << p.x << ", " << p.y;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace orvix::test
+{
+// The software renderer, painting as usual into its image, that also keeps a log of what it was
+// asked to draw: images with their full transform and opacity, filled shapes with their bounds and
+// colour, and glyphs with their font and colour.
+class PaintRecorder : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    struct ImageDraw
+    {
+        juce::Image image;
+        juce::AffineTransform transform; // image pixels to canvas pixels
+        float opacity;
+    };
+
+    struct ShapeFill
+    {
+        juce::Rectangle<float> bounds; // in canvas pixels
+        juce::Colour colour;           // meaningful when `isColour`
+        bool isColour;
+    };
+
+    struct GlyphDraw
+    {
+        float fontHeight;
+        juce::String typefaceName;
+        bool bold;
+        juce::Colour colour;
+    };
+
+    explicit PaintRecorder (const juce::Image& canvas) : juce::LowLevelGraphicsSoftwareRenderer (canvas) {}
+
+    void drawImage (const juce::Image& image, const juce::AffineTransform& t) override
+    {
+        images.push_back ({ image, stack->transform.getTransformWith (t), stack->fillType.colour.getFloatAlpha() });
+        LowLevelGraphicsSoftwareRenderer::drawImage (image, t);
+    }
+
+    void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
+    {
+        shapes.push_back ({ path.getBoundsTransformed (stack->transform.getTransformWith (t)),
+                            stack->fillType.colour, stack->fillType.isColour() });
+        LowLevelGraphicsSoftwareRenderer::fillPath (path, t);
+    }
+
+    void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
+    {
+        const auto& font = stack->font;
+        glyphs.push_back ({ font.getHeight(), font.getTypefaceName(), font.isBold(), stack->fillType.colour });
+        LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
+    }
+
+    // The draws of one image (the same pixel data), in order.
+    std::vector<ImageDraw> drawsOf (const juce::Image& image) const
+    {
+        std::vector<ImageDraw> result;
+        if (image.isValid())
+            for (const auto& draw : images)
+                if (draw.image == image)
+                    result.push_back (draw);
+        return result;
+    }
+
+    std::vector<ImageDraw> images;
+    std::vector<ShapeFill> shapes;
+    std::vector<GlyphDraw> glyphs;
+};
+} // namespace orvix::test
