@@ -80,7 +80,7 @@ void OrvixEditor::paintCard (juce::Graphics& g) const
         auto shift = [&] (float f) { return -0.036f * rw * q (f); };
         auto left = [&] (float f) { return cx + shift (f) - halfWidth (f); };
         auto right = [&] (float f) { return cx + shift (f) + halfWidth (f); };
-        auto rowY = [&] (float f) { return ry + rh * (f + 0.11f * q (f) * q (f)); };
+        auto rowY = [&] (float f) { return ry + rh * (f + 0.11f * (q (f) * q (f))); };
 
         juce::Path strip;
         strip.addQuadrilateral (left (a), rowY (a), right (a), rowY (a), right (b), rowY (b), left (b), rowY (b));

@@ -31,6 +31,22 @@ namespace
 // Nearest integer, halves to even (the default rounding mode).
 int nearest (float v) { return (int) std::nearbyint ((double) v); }
 
+// The framework's rescale, except that the new image always starts cleared: the framework leaves an
+// image without alpha uncleared, and the resampler's partly covered edge pixels then blend with
+// whatever memory held.
+juce::Image rescaledHigh (const juce::Image& source, int width, int height)
+{
+    if (! source.isValid() || (source.getWidth() == width && source.getHeight() == height))
+        return source;
+
+    juce::Image result (source.getFormat(), width, height, true);
+    juce::Graphics g (result);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImageTransformed (source, juce::AffineTransform::scale ((float) width / (float) source.getWidth(),
+                                                                  (float) height / (float) source.getHeight()), false);
+    return result;
+}
+
 // Marks a section dial's value box for the embossed text and gives it the panel font.
 void styleValueBox (OrvixEditor::Dial& dial, float fontHeight)
 {
@@ -90,7 +106,7 @@ void OrvixEditor::resized()
         return;
     }
 
-    backdropScaled = backdrop.rescaled (W, H, juce::Graphics::highResamplingQuality);
+    backdropScaled = rescaledHigh (backdrop, W, H);
 
     dials[0].setBounds (at ({ 94, 446, 88, 105 }));
     dials[1].setBounds (at ({ 230, 446, 88, 105 }));
@@ -123,7 +139,7 @@ void OrvixEditor::resized()
     const auto stepW = std::max (1, nearest (1.2f * iw));
     const auto stepH = std::max (1, nearest (1.9f * ih / 14.0f));
 
-    meterLedUnlitScaled = meterLedUnlit.rescaled (stepW, stepH, juce::Graphics::highResamplingQuality);
-    meterLedLitScaled = meterLedLit.rescaled (stepW, stepH, juce::Graphics::highResamplingQuality);
-    meterLedRedScaled = meterLedRed.rescaled (stepW, stepH, juce::Graphics::highResamplingQuality);
+    meterLedUnlitScaled = rescaledHigh (meterLedUnlit, stepW, stepH);
+    meterLedLitScaled = rescaledHigh (meterLedLit, stepW, stepH);
+    meterLedRedScaled = rescaledHigh (meterLedRed, stepW, stepH);
 }

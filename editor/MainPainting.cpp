@@ -14,6 +14,17 @@ void OrvixEditor::paint (juce::Graphics& g)
     const float H = (float) getHeight();
     const float on = limiterSwitch.onAmount;
 
+    // A veil over a switched-off panel. One that has faded out completely would change no pixel,
+    // so it is not filled at all (the limiter's veil is clear whenever the limiter is on).
+    auto veil = [&g] (juce::Rectangle<int> area, juce::Colour colour, float corner)
+    {
+        if (! colour.isTransparent() && g.clipRegionIntersects (area))
+        {
+            g.setColour (colour);
+            g.fillRoundedRectangle (area.toFloat(), corner);
+        }
+    };
+
     g.fillAll (juce::Colours::white);
     if (backdropScaled.isValid())
         g.drawImageAt (backdropScaled, 0, 0);
@@ -23,34 +34,28 @@ void OrvixEditor::paint (juce::Graphics& g)
     if (g.clipRegionIntersects (at ({ 115, 163, 185, 216 })))
         paintCard (g);
 
-    if (g.clipRegionIntersects (limiterPanelBounds))
-    {
-        const auto panel = limiterPanelBounds.toFloat();
-        g.setColour (juce::Colour (0xff272622).withAlpha ((1.0f - on) * 0.39f));
-        g.fillRoundedRectangle (panel, 0.059f * panel.getWidth());
-    }
+    veil (limiterPanelBounds, juce::Colour (0xff272622).withAlpha ((1.0f - on) * 0.39f),
+          0.059f * (float) limiterPanelBounds.getWidth());
 
     g.setColour (juce::Colour (0xff34302b).interpolatedWith (juce::Colour (0xff302011), on));
     g.setFont (juce::Font (0.025f * H, juce::Font::bold));
     g.drawFittedText ("THRESHOLD", at (limiterTitles[0]), juce::Justification::centred, 1);
     g.drawFittedText ("RELEASE", at (limiterTitles[1]), juce::Justification::centred, 1);
 
+    const auto titleFont = panelFont (0.045f * H);
     for (std::size_t k = 0; k < 5; ++k)
     {
-        const auto panel = at ({ orvix::panelX[k], 195, orvix::panelW[k], 364 });
         const float en = dials[k + 2].enableAmount;
 
-        if (en < 1.0f && g.clipRegionIntersects (panel))
-        {
-            g.setColour (juce::Colour (0xff454545).withAlpha ((1.0f - en) * 0.65f));
-            g.fillRoundedRectangle (panel.toFloat(), 5.0f);
-        }
+        if (en < 1.0f)
+            veil (at ({ orvix::panelX[k], 195, orvix::panelW[k], 364 }),
+                  juce::Colour (0xff454545).withAlpha ((1.0f - en) * 0.65f), 5.0f);
 
         if (g.clipRegionIntersects (sceneBounds[k]))
             paintScene (g, k);
 
         g.setColour (juce::Colour (0xffa7a29a).interpolatedWith (juce::Colour (0xfff9e6c6), en));
-        g.setFont (panelFont (0.045f * H));
+        g.setFont (titleFont);
         g.drawText (labels[k + 2], at ({ orvix::titleX[k], 198, orvix::titleW[k], 39 }), juce::Justification::centred, true);
     }
 

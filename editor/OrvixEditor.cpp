@@ -1,6 +1,20 @@
 #include "editor/OrvixEditor.h"
 #include "editor/SectionTables.h"
 
+namespace
+{
+// Crops of the sprite sheet, in design-space units.
+const juce::Rectangle<int> faderCapCrop { 1696, 346, 45, 44 };
+const juce::Rectangle<int> reelLeftCrop { 617, 249, 126, 125 }; // one unit wider than the right reel
+const juce::Rectangle<int> reelRightCrop { 748, 249, 125, 125 };
+
+// Cells of the LED sheet, in pixels.
+const juce::Rectangle<int> lampLitCell { 192, 0, 192, 192 };
+const juce::Rectangle<int> lampUnlitCell { 0, 0, 192, 192 };
+const juce::Rectangle<int> meterUnlitCell { 0, 192, 192, 192 };
+const juce::Rectangle<int> meterLitCell { 192, 192, 192, 192 };
+} // namespace
+
 OrvixEditor::OrvixEditor (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& parameters,
                           const std::atomic<float>& gainReductionValue, OrvixMotion& motionFeed, int index)
     : AudioProcessorEditor (processor),
@@ -19,19 +33,19 @@ OrvixEditor::OrvixEditor (juce::AudioProcessor& processor, juce::AudioProcessorV
         cardBack = makeCardBack();
 
         const auto ledSheet = decodeResource ("OrvixLed_png");
-        ledLit = ledSheet.getClippedImage ({ 192, 0, 192, 192 });
-        ledUnlit = ledSheet.getClippedImage ({ 0, 0, 192, 192 });
-        meterLedUnlit = ledSheet.getClippedImage ({ 0, 192, 192, 192 });
-        meterLedLit = ledSheet.getClippedImage ({ 192, 192, 192, 192 });
+        ledLit = ledSheet.getClippedImage (lampLitCell);
+        ledUnlit = ledSheet.getClippedImage (lampUnlitCell);
+        meterLedUnlit = ledSheet.getClippedImage (meterUnlitCell);
+        meterLedLit = ledSheet.getClippedImage (meterLitCell);
         ledRed = makeRedLed (ledLit);
         meterLedRed = makeRedLed (meterLedLit);
 
         removeBakedTitles();
 
-        metalLook.faderCap = cropDesignSpace (spriteSheet, { 1696, 346, 45, 44 });
+        metalLook.faderCap = cropDesignSpace (spriteSheet, faderCapCrop);
         bodyImage = cropDesignSpace (spriteSheet, sceneRects[0]);
-        reelLeft = cropDesignSpace (spriteSheet, { 617, 249, 126, 125 });
-        reelRight = cropDesignSpace (spriteSheet, { 748, 249, 125, 125 });
+        reelLeft = cropDesignSpace (spriteSheet, reelLeftCrop);
+        reelRight = cropDesignSpace (spriteSheet, reelRightCrop);
 
         for (std::size_t i = 0; i < dials.size(); ++i)
             configureDial (parameters, knob, i);
@@ -90,11 +104,11 @@ OrvixEditor::OrvixEditor (juce::AudioProcessor& processor, juce::AudioProcessorV
         loadSunArtwork();
     else if (i == 1)
     {
-        reelLeft = cropDesignSpace (spriteSheet, { 617, 249, 126, 125 });
-        reelRight = cropDesignSpace (spriteSheet, { 748, 249, 125, 125 });
+        reelLeft = cropDesignSpace (spriteSheet, reelLeftCrop);
+        reelRight = cropDesignSpace (spriteSheet, reelRightCrop);
         const auto ledSheet = decodeResource ("OrvixLed_png");
-        ledLit = ledSheet.getClippedImage ({ 192, 0, 192, 192 });
-        ledUnlit = ledSheet.getClippedImage ({ 0, 0, 192, 192 });
+        ledLit = ledSheet.getClippedImage (lampLitCell);
+        ledUnlit = ledSheet.getClippedImage (lampUnlitCell);
     }
 
     spriteSheet = {};

@@ -35,7 +35,7 @@ void OrvixEditor::paintScene (juce::Graphics& g, std::size_t k)
                 if (v > 0.0f)
                 {
                     const float gr = 0.13f * w * v;
-                    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffff991c).withAlpha ((0.095f + 0.11f * gv) * v * v * e), cx, cy,
+                    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffff991c).withAlpha ((0.095f + 0.11f * gv) * (v * v) * e), cx, cy,
                                                              juce::Colour (0x00ff991c), cx + iw / 2.0f + gr, cy, true));
                     g.fillEllipse (ix - gr, iy - gr, std::max (0.0f, iw + 2.0f * gr), std::max (0.0f, ih + 2.0f * gr));
                 }

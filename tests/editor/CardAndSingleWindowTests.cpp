@@ -266,6 +266,24 @@ TEST (SingleSectionWindow, PaintsTheCardFramesVeilAndTexts)
             expected[1672] = 3;
         EXPECT_EQ (glyphsByHeight, expected);
 
+        // The paper: a diagonal gradient over the card, (7.92, 7.92, 314.16, 424.16).
+        const auto& shapes = canvas.recorder.shapes;
+        const auto paper = std::find_if (shapes.begin(), shapes.end(), [] (const auto& s) { return s.gradient.has_value(); });
+        ASSERT_NE (paper, shapes.end());
+        EXPECT_NEAR (paper->bounds.getX(), 7.92f, 1.0e-3f);
+        EXPECT_NEAR (paper->bounds.getBottom(), 432.08f, 1.0e-3f);
+        const auto& gradient = *paper->gradient;
+        EXPECT_FALSE (gradient.isRadial);
+        EXPECT_EQ (gradient.point1, juce::Point<float> (0.0f, 0.0f));
+        EXPECT_EQ (gradient.point2, juce::Point<float> (330.0f, 440.0f));
+        const std::pair<double, juce::uint32> stops[] { { 0.0, 0xfffff1db }, { 0.42, 0xfff1d6ae }, { 0.87, 0xfff7e3c4 }, { 1.0, 0xffb78c62 } };
+        ASSERT_EQ (gradient.getNumColours(), 4);
+        for (int s = 0; s < 4; ++s)
+        {
+            EXPECT_NEAR (gradient.getColourPosition (s), stops[s].first, 1.0e-6) << "stop " << s;
+            EXPECT_EQ (gradient.getColour (s).getARGB(), stops[s].second) << "stop " << s;
+        }
+
         // The scene is drawn only with the panel's picture.
         EXPECT_EQ (canvas.recorder.drawsOf (Access::bodyImage (editor)).size(), c.picture && c.e > 0.001f ? 1u : 0u);
     }

@@ -82,7 +82,9 @@ TEST (MakerMark, IsNinetyTwoHundredthsOfItsHeightWideAtTheLeftOfItsRectangle)
     struct Probe { int x, y; bool inside; };
     const Probe probes[] = { { 10, 50, true }, { 22, 50, true }, { 27, 50, false }, { 45, 50, false },
                              { 49, 10, true }, { 49, 90, true }, { 60, 50, false }, { 68, 50, true },
-                             { 90, 50, true }, { 80, 20, false }, { 80, 80, false }, { 95, 50, false } };
+                             { 90, 50, true }, { 80, 20, false }, { 80, 80, false }, { 95, 50, false },
+                             // the bar's rounded top-left corner: its curve passes (70.2, 29.0)
+                             { 69, 27, false }, { 72, 30, true }, { 67, 35, true } };
 
     for (const auto& p : probes)
         EXPECT_EQ (image.getPixelAt (p.x, p.y), p.inside ? juce::Colour (0xff123456) : juce::Colour()) << p.x << ", " << p.y;
@@ -108,6 +110,11 @@ TEST (CardBack, LayersSitWhereDrawn)
         { "inner field", 200, 305, inner },  { "inner field", 227, 100, inner },
         { "frame line", 24, 150, frame },    { "frame line", 25, 150, frame },
         { "frame line", 128, 332, frame },
+        // The corners' curves cross the diagonal at 5 + 0.29375 x 21 = 11.17 (border field),
+        // 20 + 0.29375 x 14 = 24.11 (inner field) and 25 + 0.29375 x 9 = 27.64 (frame line, whose
+        // stroke then covers 26.76 to 28.52).
+        { "border field at the inner field's corner", 23, 23, border },
+        { "frame line at its corner", 27, 27, frame },
         { "first small mark, crescent", 31, 41, smallMark },
         { "first small mark, bar", 43, 40, smallMark },
         { "last small mark, below the frame line", 35, 335, smallMark },
@@ -119,4 +126,18 @@ TEST (CardBack, LayersSitWhereDrawn)
 
     for (const auto& p : probes)
         EXPECT_EQ (back.getPixelAt (p.x, p.y), p.colour) << p.what << " at " << p.x << ", " << p.y;
+
+    // Pixels that the corner curves cross: the border field covers about 94% of (11, 11), and the
+    // inner field about 97.5% of (24, 24), over the border field.
+    const auto outerCorner = back.getPixelAt (11, 11);
+    EXPECT_NEAR (outerCorner.getAlpha(), 240, 6);
+    EXPECT_NEAR (outerCorner.getRed(), border.getRed(), 1);
+    EXPECT_NEAR (outerCorner.getGreen(), border.getGreen(), 1);
+    EXPECT_NEAR (outerCorner.getBlue(), border.getBlue(), 1);
+
+    const auto innerCorner = back.getPixelAt (24, 24);
+    EXPECT_EQ (innerCorner.getAlpha(), 255);
+    EXPECT_NEAR (innerCorner.getRed(), 89, 3);
+    EXPECT_NEAR (innerCorner.getGreen(), 30, 3);
+    EXPECT_NEAR (innerCorner.getBlue(), 30, 3);
 }

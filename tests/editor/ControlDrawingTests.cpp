@@ -1,6 +1,8 @@
 #include "editor/WindowTestSupport.h"
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 using namespace orvix::test;
 
@@ -53,6 +55,119 @@ void expectColour (juce::Colour actual, juce::Colour expected, int tolerance = 2
     EXPECT_NEAR (actual.getGreen(), expected.getGreen(), tolerance) << actual.toDisplayString (true);
     EXPECT_NEAR (actual.getBlue(), expected.getBlue(), tolerance) << actual.toDisplayString (true);
     EXPECT_NEAR (actual.getAlpha(), expected.getAlpha(), tolerance) << actual.toDisplayString (true);
+}
+
+// The software renderer, drawing as usual, that also logs each fill it is asked for: filled paths
+// and rectangles with their bounds, images and image masks with the rectangle they are drawn into,
+// and glyphs with their position; each with the fill (colour or gradient) in force.
+class DrawLog final : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    enum class Kind { path, rect, image, mask, glyph };
+
+    struct Entry
+    {
+        Kind kind;
+        juce::Rectangle<float> bounds; // canvas pixels; for a glyph, its origin as a point
+        juce::FillType fill;
+        float fontHeight;
+    };
+
+    explicit DrawLog (const juce::Image& canvas) : juce::LowLevelGraphicsSoftwareRenderer (canvas) {}
+
+    void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
+    {
+        add (Kind::path, path.getBoundsTransformed (stack->transform.getTransformWith (t)));
+        LowLevelGraphicsSoftwareRenderer::fillPath (path, t);
+    }
+
+    void fillRect (const juce::Rectangle<float>& r) override
+    {
+        add (Kind::rect, r.transformedBy (stack->transform.getTransformWith ({})));
+        LowLevelGraphicsSoftwareRenderer::fillRect (r);
+    }
+
+    void drawImage (const juce::Image& image, const juce::AffineTransform& t) override
+    {
+        add (Kind::image, image.getBounds().toFloat().transformedBy (stack->transform.getTransformWith (t)));
+        LowLevelGraphicsSoftwareRenderer::drawImage (image, t);
+    }
+
+    void clipToImageAlpha (const juce::Image& image, const juce::AffineTransform& t) override
+    {
+        add (Kind::mask, image.getBounds().toFloat().transformedBy (stack->transform.getTransformWith (t)));
+        LowLevelGraphicsSoftwareRenderer::clipToImageAlpha (image, t);
+    }
+
+    void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
+    {
+        const auto full = stack->transform.getTransformWith (t);
+        add (Kind::glyph, { full.getTranslationX(), full.getTranslationY(), 0.0f, 0.0f });
+        LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
+    }
+
+    std::vector<Entry> entries;
+
+private:
+    void add (Kind kind, juce::Rectangle<float> bounds)
+    {
+        entries.push_back ({ kind, bounds, stack->fillType, stack->font.getHeight() });
+    }
+};
+
+// Draws with a fresh log over a canvas of the given size and returns the log's entries.
+std::vector<DrawLog::Entry> logOf (int w, int h, const std::function<void (juce::Graphics&)>& draw)
+{
+    juce::Image canvas (juce::Image::ARGB, w, h, true);
+    DrawLog log (canvas);
+    {
+        juce::Graphics g (log);
+        draw (g);
+    }
+    return log.entries;
+}
+
+std::vector<DrawLog::Entry> ofKind (const std::vector<DrawLog::Entry>& entries, DrawLog::Kind kind)
+{
+    std::vector<DrawLog::Entry> result;
+    for (const auto& e : entries)
+        if (e.kind == kind)
+            result.push_back (e);
+    return result;
+}
+
+void expectBounds (juce::Rectangle<float> actual, juce::Rectangle<float> expected, float tolerance = 0.002f)
+{
+    EXPECT_NEAR (actual.getX(), expected.getX(), tolerance) << actual.toString();
+    EXPECT_NEAR (actual.getY(), expected.getY(), tolerance) << actual.toString();
+    EXPECT_NEAR (actual.getWidth(), expected.getWidth(), tolerance) << actual.toString();
+    EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance) << actual.toString();
+}
+
+void expectPoint (juce::Point<float> actual, juce::Point<float> expected, float tolerance = 0.002f)
+{
+    EXPECT_NEAR (actual.x, expected.x, tolerance) << actual.toString();
+    EXPECT_NEAR (actual.y, expected.y, tolerance) << actual.toString();
+}
+
+// A gradient fill from one colour at one point to another at another.
+void expectGradient (const juce::FillType& fill, juce::Colour from, juce::Point<float> p1, juce::Colour to,
+                     juce::Point<float> p2, bool radial)
+{
+    ASSERT_TRUE (fill.isGradient());
+    const auto& gradient = *fill.gradient;
+    EXPECT_EQ (gradient.isRadial, radial);
+    ASSERT_EQ (gradient.getNumColours(), 2);
+    EXPECT_EQ (gradient.getColour (0), from) << gradient.getColour (0).toDisplayString (true);
+    EXPECT_EQ (gradient.getColour (1), to) << gradient.getColour (1).toDisplayString (true);
+    expectPoint (gradient.point1, p1);
+    expectPoint (gradient.point2, p2);
+}
+
+void expectColourFill (const juce::FillType& fill, juce::Colour colour)
+{
+    ASSERT_TRUE (fill.isColour());
+    EXPECT_EQ (fill.colour, colour) << fill.colour.toDisplayString (true);
 }
 
 // A dial outside any editor, with a red square as its knob picture in the area (20, 10.2, 100, 100).
@@ -153,6 +268,103 @@ TEST (MetalLook, PointerFollowsTheAnimatedProportionAndOffSectionsAreGreyed)
     expectColour (render (lone.dial).getPixelAt (centre.x, centre.y), juce::Colour (171, 74, 74), 3);
 }
 
+// The knob's parts in the order drawn, for the area (20, 10.2, 100, 100) and the framework's
+// rotary angles 1.2 pi to 2.8 pi. The numbers were worked out by hand (and checked in a separate
+// script): K is the area reduced by 0.033 x 100 x glow and moved down by 0.038 x 100 x glow, W its
+// width; the shadow is K widened by 0.075 W and moved down by (0.075 - 0.035 glow) W; the picture
+// is K widened by 0.049 W; tick i lies from 0.439 W to 0.48 W at a + 2 pi i / 28 around K's centre
+// with alpha (0.52 + 0.31 cos (t - 5.64)) x 0.53; the pointer runs from 0.18 W to 0.345 W at a.
+TEST (MetalLook, KnobPartsFollowTheKnobArea)
+{
+    struct Tick { int index; juce::Point<float> middle; int alpha; };
+    struct Case
+    {
+        const char* what;
+        float glow, enable, proportion;
+        juce::Rectangle<float> shadow;
+        float shadowBottom;
+        int shadowAlpha;
+        juce::Rectangle<float> picture;
+        int tintAlpha; // 0: no tint drawn
+        Tick ticks[4];
+        float tickWidth;
+        juce::Point<float> pointerFrom, pointerTo;
+        float darkWidth, lightWidth;
+        juce::Colour pointerBase;
+    };
+
+    const Case cases[] {
+        // At rest, on, pointing straight up (a = 2 pi): K = (20, 10.2, 100, 100), centre (70, 60.2).
+        { "at rest", 0.0f, 1.0f, 0.5f,
+          { 12.5f, 10.2f, 115.0f, 115.0f }, 125.2f, 168,
+          { 15.1f, 5.3f, 109.8f, 109.8f }, 0,
+          { { 0, { 70.0f, 14.25f }, 104 }, { 7, { 115.95f, 60.2f }, 45 }, { 14, { 70.0f, 106.15f }, 37 }, { 21, { 24.05f, 60.2f }, 95 } },
+          1.2f, { 70.0f, 42.2f }, { 70.0f, 25.7f }, 6.2f, 3.2f, juce::Colour (0xffbfa78e) },
+        // Fully pressed and off, pointing at 1.2 pi: K = (23.3, 17.3, 93.4, 93.4), centre (70, 64).
+        { "pressed and off", 1.0f, 0.0f, 0.0f,
+          { 16.295f, 14.031f, 107.41f, 107.41f }, 121.441f, 112,
+          { 18.7234f, 12.7234f, 102.5532f, 102.5532f }, 158,
+          { { 0, { 44.7738f, 98.7208f }, 58 }, { 7, { 35.2792f, 38.7738f }, 110 }, { 14, { 95.2262f, 29.2792f }, 83 }, { 21, { 104.7208f, 89.2262f }, 30 } },
+          1.1208f, { 60.1182f, 77.6012f }, { 51.0598f, 90.0690f }, 5.7908f, 2.9888f, juce::Colour (0xff857e76) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        LoneDial lone;
+        lone.dial.pressGlow = c.glow;
+        lone.dial.enableAmount = c.enable;
+        lone.dial.proportionSmooth = c.proportion;
+        const auto log = logOf (140, 130, [&] (juce::Graphics& g) { lone.dial.paint (g); });
+
+        const auto paths = ofKind (log, DrawLog::Kind::path);
+        ASSERT_EQ (paths.size(), 31u); // shadow, 28 ticks, two pointer strokes
+        EXPECT_EQ (log.front().kind, DrawLog::Kind::path);
+
+        // The shadow: darkest at its centre, gone at the middle of its bottom edge.
+        expectBounds (paths[0].bounds, c.shadow);
+        expectGradient (paths[0].fill, juce::Colour ((juce::uint8) 0, 0, 0, (juce::uint8) c.shadowAlpha), c.shadow.getCentre(),
+                        juce::Colours::transparentBlack, { c.shadow.getCentreX(), c.shadowBottom }, true);
+
+        // The picture, then the grey tint through its alpha when the section is not fully on.
+        const auto images = ofKind (log, DrawLog::Kind::image);
+        ASSERT_EQ (images.size(), 1u);
+        expectBounds (images[0].bounds, c.picture);
+        const auto masks = ofKind (log, DrawLog::Kind::mask);
+        ASSERT_EQ (masks.size(), c.tintAlpha > 0 ? 1u : 0u);
+        if (c.tintAlpha > 0)
+        {
+            expectBounds (masks[0].bounds, c.picture);
+            expectColourFill (masks[0].fill, juce::Colour ((juce::uint8) 0x77, 0x77, 0x77, (juce::uint8) c.tintAlpha));
+        }
+
+        for (const auto& tick : c.ticks)
+        {
+            SCOPED_TRACE (tick.index);
+            const auto& fill = paths[(size_t) tick.index + 1];
+            expectPoint (fill.bounds.getCentre(), tick.middle);
+            expectColourFill (fill.fill, juce::Colour ((juce::uint8) 0x24, 0x17, 0x0e, (juce::uint8) tick.alpha));
+        }
+
+        // The pointer: a dark stroke, then a narrower one shading from the base colour at its inner
+        // end to 0xffffecd1 at its outer end.
+        const auto middle = (c.pointerFrom + c.pointerTo) * 0.5f;
+        expectPoint (paths[29].bounds.getCentre(), middle);
+        expectColourFill (paths[29].fill, juce::Colour (0xff160e08));
+        expectPoint (paths[30].bounds.getCentre(), middle);
+        expectGradient (paths[30].fill, c.pointerBase, c.pointerFrom, juce::Colour (0xffffecd1), c.pointerTo, false);
+
+        if (c.proportion == 0.5f)
+        {
+            // Upright, the strokes' widths and the ticks' thickness and length show directly.
+            EXPECT_NEAR (paths[29].bounds.getWidth(), c.darkWidth, 0.002f);
+            EXPECT_NEAR (paths[30].bounds.getWidth(), c.lightWidth, 0.002f);
+            expectBounds (paths[1].bounds, { 70.0f - 0.5f * c.tickWidth, 12.2f, c.tickWidth, 4.1f });
+            expectBounds (paths[8].bounds, { 113.9f, 60.2f - 0.5f * c.tickWidth, 4.1f, c.tickWidth });
+        }
+    }
+}
+
 namespace
 {
 // A fader outside any editor, 90 x 260, with a blue square as its cap. The framework gives a
@@ -231,6 +443,138 @@ TEST (MetalLook, FaderScaleHasTenTicksOverTheGroove)
     {
         const bool isTick = std::find (std::begin (tickRows), std::end (tickRows), y) != std::end (tickRows);
         EXPECT_EQ (image.getPixelAt (68, y).getARGB(), isTick ? tick.getARGB() : 0u) << "row " << y;
+    }
+}
+
+// The fader's parts in the order drawn, for the track (0, 12, 90, 236) that the framework gives a
+// 90 x 260 fader: groove centre cx = 0.46 x 90 = 41.4; groove (32.4, 15, 18, 230) widened by 0.5;
+// the display value 0.25 sits at row 12 + 0.75 x 236 = 189; the cap is 45 x 35.1 centred there.
+TEST (MetalLook, FaderPartsFollowTheTrack)
+{
+    LoneFader lone;
+    lone.look.limiterOn = 0.6f;
+    lone.fader.setValue (0.9, juce::dontSendNotification);
+    lone.fader.displayValue = 0.25f;
+    const auto log = logOf (90, 260, [&] (juce::Graphics& g) { lone.fader.paint (g); });
+
+    using K = DrawLog::Kind;
+    std::vector<K> kinds;
+    for (const auto& e : log)
+        kinds.push_back (e.kind);
+    ASSERT_EQ (kinds, (std::vector<K> { K::path, K::rect, K::rect, K::rect, K::rect, K::rect, K::rect, K::rect, K::rect,
+                                        K::rect, K::rect, K::rect, K::path, K::image, K::mask }));
+
+    // Groove, shaded from left to right across its width.
+    expectBounds (log[0].bounds, { 31.9f, 14.5f, 19.0f, 231.0f });
+    expectGradient (log[0].fill, juce::Colour (0xff100b08), { 32.4f, 0.0f }, juce::Colour (0xff39271a), { 50.4f, 0.0f }, false);
+
+    // The lit line from the cap down to the groove's bottom, fading out downwards; its top is as
+    // opaque as the limiter is on (0.6 of 255 is 153).
+    expectBounds (log[1].bounds, { 40.6f, 189.0f, 1.6f, 56.0f });
+    expectGradient (log[1].fill, juce::Colour (0x99ffce72), { 41.4f, 189.0f }, juce::Colour (0x00ff8c23), { 41.4f, 245.0f }, false);
+
+    // Ten ticks right of the groove, from 0.19 to 0.31 of the width past its centre line.
+    const float rows[] { 15, 41, 66, 92, 117, 143, 168, 194, 219, 245 };
+    for (size_t k = 0; k < 10; ++k)
+    {
+        expectBounds (log[2 + k].bounds, { 58.5f, rows[k], 10.8f, 1.0f });
+        expectColourFill (log[2 + k].fill, juce::Colour (0xff89684b));
+    }
+
+    // The cap's shadow: the cap widened by 3.6 and moved down by 5.4.
+    expectBounds (log[12].bounds, { 15.3f, 173.25f, 52.2f, 42.3f });
+    expectGradient (log[12].fill, juce::Colour (0x98000000), { 41.4f, 194.4f }, juce::Colours::transparentBlack, { 41.4f, 215.55f }, true);
+
+    // The cap, then its tint at (1 - 0.6) x 0.54 = 0.216 (55 of 255).
+    expectBounds (log[13].bounds, { 18.9f, 171.45f, 45.0f, 35.1f });
+    expectBounds (log[14].bounds, { 18.9f, 171.45f, 45.0f, 35.1f });
+    expectColourFill (log[14].fill, juce::Colour (0x37302c29));
+
+    // Fully on, the cap is drawn untinted.
+    lone.look.limiterOn = 1.0f;
+    EXPECT_TRUE (ofKind (logOf (90, 260, [&] (juce::Graphics& g) { lone.fader.paint (g); }), K::mask).empty());
+}
+
+// A marked value box draws its text three times: a dark shadow one pixel lower, a faint highlight
+// one pixel higher, and the face in place, shaded from y = 2 to 2 above the bottom.
+TEST (MetalLook, MarkedValueTextIsEmbossed)
+{
+    OrvixEditor::MetalLook look;
+    juce::Label label;
+    label.setSize (100, 30);
+    label.setFont (juce::Font (16.0f));
+    label.setText ("37 %", juce::dontSendNotification);
+    label.getProperties().set ("orvix-percent", true);
+
+    const auto glyphs = ofKind (logOf (100, 30, [&] (juce::Graphics& g) { look.drawLabel (g, label); }), DrawLog::Kind::glyph);
+    ASSERT_FALSE (glyphs.empty());
+    ASSERT_EQ (glyphs.size() % 3, 0u);
+    const auto n = glyphs.size() / 3;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& shadow = glyphs[i];
+        const auto& highlight = glyphs[n + i];
+        const auto& face = glyphs[2 * n + i];
+
+        expectColourFill (shadow.fill, juce::Colour (0xd9180f09)); // 0.85 of 255 is 217
+        ASSERT_TRUE (highlight.fill.isColour());
+        EXPECT_EQ (highlight.fill.colour.withAlpha ((juce::uint8) 255), juce::Colour (0xffbc9565));
+        EXPECT_NEAR (highlight.fill.colour.getAlpha(), 76.5, 0.5); // 0.3 of 255
+        expectGradient (face.fill, juce::Colour (0xffffe7bb), { 0.0f, 2.0f }, juce::Colour (0xffc49e6d), { 0.0f, 28.0f }, false);
+
+        EXPECT_FLOAT_EQ (shadow.bounds.getX(), face.bounds.getX());
+        EXPECT_FLOAT_EQ (highlight.bounds.getX(), face.bounds.getX());
+        EXPECT_NEAR (shadow.bounds.getY() - face.bounds.getY(), 1.0f, 1e-4f);
+        EXPECT_NEAR (highlight.bounds.getY() - face.bounds.getY(), -1.0f, 1e-4f);
+        EXPECT_FLOAT_EQ (face.fontHeight, 16.0f);
+    }
+
+    // Centred in the box: the text's middle is at x = 50 give or take the glyphs' side bearings.
+    // Centred in the box on both axes: the line's middle at x = 50, its baseline at
+    // (30 - 16) / 2 plus the font's ascent.
+    const juce::Font font (16.0f);
+    EXPECT_NEAR (glyphs[2 * n].bounds.getX(), 50.0f - 0.5f * font.getStringWidthFloat ("37 %"), 0.5f);
+    EXPECT_NEAR (glyphs[2 * n].bounds.getY(), 7.0f + font.getAscent(), 0.01f);
+}
+
+// Unmarked boxes, and a marked one while it is being edited, are drawn as the framework draws them.
+TEST (MetalLook, OtherLabelsAreDrawnAsTheFrameworkDoes)
+{
+    OrvixEditor::MetalLook metal;
+    juce::LookAndFeel_V2 framework;
+
+    for (const bool marked : { false, true })
+    {
+        SCOPED_TRACE (marked);
+        juce::Label label;
+        label.setSize (100, 30);
+        label.setText ("-3.5 dB", juce::dontSendNotification);
+        label.setColour (juce::Label::backgroundColourId, juce::Colours::darkgreen);
+        label.setColour (juce::Label::outlineColourId, juce::Colours::orange);
+        label.setEditable (true);
+        if (marked)
+        {
+            label.getProperties().set ("orvix-percent", true);
+            label.showEditor();
+            ASSERT_TRUE (label.isBeingEdited());
+        }
+
+        const auto draw = [&label] (juce::LookAndFeel& lf)
+        {
+            juce::Image image (juce::Image::ARGB, 100, 30, true);
+            juce::Graphics g (image);
+            lf.drawLabel (g, label);
+            return image;
+        };
+        const auto ours = draw (metal);
+        const auto theirs = draw (framework);
+
+        ASSERT_TRUE (boundsOf (theirs, [] (juce::Colour c) { return c.getAlpha() > 0; }).has_value());
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ (ours.getPixelAt (x, y).getARGB(), theirs.getPixelAt (x, y).getARGB()) << x << ", " << y;
     }
 }
 
@@ -325,6 +669,69 @@ TEST (LimiterSwitch, LampFollowsTheOnAmount)
         s.setBounds (0, 0, 120, 60);
         s.onAmount = c.on;
         expectColour (paintSwitch (s, false, false).getPixelAt (21, 29), c.dot, 1);
+    }
+}
+
+// The switch's parts in the order drawn, 120 x 60: the body is the bounds less 0.7 on every side,
+// (0.7, 0.7, 118.6, 58.6); the face is the body less 1.5 + 0.5 press and 1.2 press lower; the rim is
+// the face less 0.35, stroked 0.9 wide under the mouse and 0.55 otherwise; the lamp sits at 0.17 of
+// the face's width and half its height, its glow reaching 4.8 and its dot 1.6 around it.
+TEST (LimiterSwitch, PartsFollowThePressAndTheOnAmount)
+{
+    struct Case
+    {
+        const char* what;
+        float on, flash;
+        bool highlighted, down;
+        juce::Rectangle<float> face;
+        float rimWidth;
+        juce::Colour faceTop, rim, dot, text;
+        int glowAlpha;
+    };
+
+    const Case cases[] {
+        { "on, at rest, under the mouse", 1.0f, 0.0f, true, false, { 2.2f, 2.2f, 115.6f, 55.6f }, 0.9f,
+          juce::Colour (0xff98704a), juce::Colour (0xffffc270), juce::Colour (0xffffd484), juce::Colour (0xffffe0a4), 140 },
+        { "off, just clicked", 0.0f, 1.0f, false, false, { 2.7f, 3.9f, 114.6f, 54.6f }, 0.55f,
+          juce::Colour (0xff544a3f), juce::Colour (0xff817266), juce::Colour (0xff645342), juce::Colour (0xffc8beb1), 0 },
+        { "off, held down", 0.0f, 0.0f, true, true, { 2.425f, 2.965f, 115.15f, 55.15f }, 0.9f,
+          juce::Colour (0xff544a3f), juce::Colour (0xff817266), juce::Colour (0xff645342), juce::Colour (0xffc8beb1), 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        OrvixEditor::LimiterSwitch s;
+        s.setBounds (0, 0, 120, 60);
+        s.onAmount = c.on;
+        s.pressFlash = c.flash;
+        const auto log = logOf (120, 60, [&] (juce::Graphics& g) { s.paintButton (g, c.highlighted, c.down); });
+
+        const auto paths = ofKind (log, DrawLog::Kind::path);
+        ASSERT_EQ (paths.size(), 5u); // body, face, rim, glow, dot
+
+        expectBounds (paths[0].bounds, { 0.7f, 0.7f, 118.6f, 58.6f });
+        expectColourFill (paths[0].fill, juce::Colour (0xff20140c));
+
+        expectBounds (paths[1].bounds, c.face);
+        expectGradient (paths[1].fill, c.faceTop, { 0.0f, c.face.getY() }, juce::Colour (0xff25211e), { 0.0f, c.face.getBottom() }, false);
+
+        expectBounds (paths[2].bounds, c.face.reduced (0.35f).expanded (0.5f * c.rimWidth));
+        expectColourFill (paths[2].fill, c.rim);
+
+        const juce::Point<float> lamp (c.face.getX() + 0.17f * c.face.getWidth(), c.face.getCentreY());
+        expectBounds (paths[3].bounds, juce::Rectangle<float> (9.6f, 9.6f).withCentre (lamp));
+        expectGradient (paths[3].fill, juce::Colour (0xffffbb55).withAlpha ((juce::uint8) c.glowAlpha), lamp,
+                        juce::Colour (0x00ff9f35), lamp + juce::Point<float> (4.8f, 0.0f), true);
+
+        expectBounds (paths[4].bounds, juce::Rectangle<float> (3.2f, 3.2f).withCentre (lamp));
+        expectColourFill (paths[4].fill, c.dot);
+
+        // The text at 0.66 of the face's height.
+        const auto glyphs = ofKind (log, DrawLog::Kind::glyph);
+        ASSERT_FALSE (glyphs.empty());
+        expectColourFill (glyphs[0].fill, c.text);
+        EXPECT_NEAR (glyphs[0].fontHeight, 0.66f * c.face.getHeight(), 1e-4f);
     }
 }
 

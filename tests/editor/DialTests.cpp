@@ -1,5 +1,7 @@
+#include "editor/TimerHarness.h"
 #include "editor/WindowTestSupport.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -229,4 +231,37 @@ TEST (Dial, ControlsMoveParametersAndHostChangesMoveControls)
     EXPECT_NEAR (plainValue (t.processor, "in"), 5.5f, 1e-5f);
     EXPECT_NEAR (plainValue (t.processor, "limiter_release"), 20.0f, 1e-3f);
     EXPECT_EQ (plainValue (t.processor, "limiter_enabled"), 0.0f);
+}
+
+// When the host changes a section's switch, its dial and then its scene are repainted at once;
+// when it changes the amount, the scene is. The timer is stopped here, so nothing else repaints.
+TEST (Dial, SectionChangesRepaintTheDialAndItsScene)
+{
+    struct Case { int form; const char* enableId; const char* amountId; Area dial, scene; };
+    const Case cases[] {
+        { -1, "tape_enabled", "heat", full::dial[3], full::scene[1] },
+        { -1, "density_enabled", "ignite", full::dial[6], full::scene[4] },
+        { 0, "body_enabled", "weight", bodyAlone::dial, bodyAlone::scene },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.enableId);
+        TimerHarness h (c.form);
+        const auto logged = [&h] {
+            std::vector<Area> areas;
+            for (auto r : h.window.log)
+                areas.push_back (areaOf (r));
+            h.window.log.clear();
+            return areas;
+        };
+
+        logged();
+        h.setParameter (c.enableId, 0.0f);
+        EXPECT_EQ (logged(), (std::vector<Area> { c.dial, c.scene }));
+
+        h.setParameter (c.amountId, 0.3f);
+        const auto areas = logged();
+        EXPECT_NE (std::find (areas.begin(), areas.end(), c.scene), areas.end());
+    }
 }

@@ -1,13 +1,14 @@
 #include "editor/WindowTestSupport.h"
 
 #include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 using namespace orvix::test;
 
 // The expected rectangles below were computed outside the production code, by a script that
-// repeats the layout's single-precision arithmetic and half-to-even rounding; the worked numbers
-// that the design notes give for 1200 x 400, the meter at 820 x 273 and 1920 x 640 and the Body
-// and Tape single-section windows are among them.
+// repeats the layout's single-precision arithmetic and half-to-even rounding.
 
 namespace
 {
@@ -167,4 +168,45 @@ TEST (EditorLayout, SingleSectionMappingFitsThePanelInTheWindow)
     // horizontally with its top at 14% of the height.
     EditorUnderTest t (0);
     EXPECT_EQ (t.editor->at ({ 365, 195, 229, 364 }), Rect (70, 62, 191, 304));
+}
+
+#if defined(__GLIBC__)
+ #include <malloc.h>
+#endif
+
+namespace
+{
+// Leaves a heap block of the rescaled backdrop's size filled with `fill`, freed, so that the next
+// allocation of that size is likely to reuse it.
+void dirtyTheHeap (std::uint8_t fill, std::size_t bytes)
+{
+    auto* block = static_cast<std::uint8_t*> (std::malloc (bytes));
+    std::memset (block, fill, bytes);
+    std::free (block);
+}
+} // namespace
+
+TEST (EditorLayout, RescaledBackdropDoesNotDependOnLeftoverMemory)
+{
+#if defined(__GLIBC__)
+    // Large blocks from the heap, not from fresh (zeroed) pages, so that leftovers would show.
+    mallopt (M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+#endif
+    EditorUnderTest t;
+    auto& editor = *t.editor;
+    const auto bytes = (std::size_t) 1920 * 640 * 4;
+
+    std::array<juce::Image, 2> scaled;
+    for (std::size_t pass = 0; pass < scaled.size(); ++pass)
+    {
+        editor.setSize (1200, 400);
+        dirtyTheHeap (pass == 0 ? 0x00 : 0xff, bytes);
+        editor.setSize (1920, 640);
+        scaled[pass] = OrvixEditorTestAccess::backdropScaled (editor).createCopy();
+    }
+
+    const juce::Image::BitmapData a (scaled[0], juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData b (scaled[1], juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.height; ++y)
+        ASSERT_EQ (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t) (a.width * a.pixelStride)), 0) << "row " << y;
 }

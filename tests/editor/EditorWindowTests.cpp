@@ -1,3 +1,4 @@
+#include "editor/ArtworkTestImages.h"
 #include "editor/WindowTestSupport.h"
 
 using namespace orvix::test;
@@ -44,10 +45,27 @@ TEST (EditorWindow, FullFormOpensWithItsArtworkAndControls)
     for (const auto& i : images)
         EXPECT_EQ (sizeOf (i.image), i.size) << i.what;
 
-    // The lamp cells: the lit lamp is the top-right cell of the LED sheet, the meter steps the bottom row.
+    // The backdrop is a private copy (its baked titles painted over), not the cached picture.
+    EXPECT_NE (Access::backdrop (e), decoded ("NorrowfenBackdrop_png"));
+
+    // The lamp cells: the lamps are the top row of the LED sheet, unlit on the left, and the meter
+    // steps the bottom row.
     const auto leds = decoded ("OrvixLed_png");
-    EXPECT_EQ (Access::ledLit (e).getPixelAt (96, 96), leds.getPixelAt (192 + 96, 96));
-    EXPECT_EQ (Access::meterLedUnlit (e).getPixelAt (96, 96), leds.getPixelAt (96, 192 + 96));
+    struct Cell { const char* what; const juce::Image& image; juce::Point<int> origin; };
+    const Cell cells[] { { "lamp", Access::ledLit (e), { 192, 0 } }, { "unlit lamp", Access::ledUnlit (e), { 0, 0 } },
+                         { "meter step", Access::meterLedLit (e), { 192, 192 } }, { "unlit meter step", Access::meterLedUnlit (e), { 0, 192 } } };
+    for (const auto& cell : cells)
+        for (const auto& p : { juce::Point<int> (96, 96), juce::Point<int> (60, 130) })
+            EXPECT_EQ (cell.image.getPixelAt (p.x, p.y), leds.getPixelAt (cell.origin.x + p.x, cell.origin.y + p.y)) << cell.what;
+
+    // Each red version is made from its own lit cell (the two lit cells differ).
+    ASSERT_FALSE (samePixels (Access::ledLit (e), Access::meterLedLit (e)));
+    EXPECT_TRUE (samePixels (Access::ledRed (e), OrvixEditor::makeRedLed (Access::ledLit (e))));
+    EXPECT_TRUE (samePixels (Access::meterLedRed (e), OrvixEditor::makeRedLed (Access::meterLedLit (e))));
+
+    // The card face is cut to the card's opaque part before it is scaled: its top edge is card,
+    // not the transparent surround.
+    EXPECT_GT (Access::cardFace (e).getPixelAt (250, 3).getAlpha(), 170);
 
     // Seven dials, each set up and shown, sharing one knob picture; with the switch and the two
     // faders they are the window's controls.
@@ -63,6 +81,13 @@ TEST (EditorWindow, FullFormOpensWithItsArtworkAndControls)
         EXPECT_EQ (&dial.getLookAndFeel(), &Access::metalLook (e));
         EXPECT_EQ (dial.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
         EXPECT_EQ (dial.getTextBoxPosition(), d < 2 ? juce::Slider::TextBoxAbove : juce::Slider::TextBoxBelow);
+        EXPECT_EQ (dial.getTextBoxWidth(), 62);
+        EXPECT_EQ (dial.getTextBoxHeight(), 19);
+        EXPECT_TRUE (dial.isTextBoxEditable());
+        EXPECT_EQ (dial.findColour (juce::Slider::textBoxTextColourId), juce::Colour (d < 2 ? 0xff33271b : 0xfff9e6c6));
+        EXPECT_EQ (dial.findColour (juce::Slider::textBoxBackgroundColourId), juce::Colours::transparentBlack);
+        EXPECT_EQ (dial.findColour (juce::Slider::textBoxOutlineColourId), juce::Colours::transparentBlack);
+        EXPECT_EQ (dial.getTooltip(), d < 2 ? "" : "Drag to adjust. Click or press Space to switch this section on or off.");
         EXPECT_EQ (dial.knobImage.getPixelData(), dials[0].knobImage.getPixelData());
         EXPECT_EQ (dial.enableParam == nullptr, d < 2);
         if (d >= 2)
@@ -89,6 +114,9 @@ TEST (EditorWindow, FullFormOpensWithItsArtworkAndControls)
         EXPECT_EQ (f.fader.getTextBoxWidth(), 48);
         EXPECT_EQ (f.fader.getTextBoxHeight(), 17);
         EXPECT_TRUE (f.fader.isTextBoxEditable());
+        EXPECT_EQ (f.fader.findColour (juce::Slider::textBoxTextColourId), juce::Colour (0xff342411));
+        EXPECT_EQ (f.fader.findColour (juce::Slider::textBoxBackgroundColourId), juce::Colours::transparentBlack);
+        EXPECT_EQ (f.fader.findColour (juce::Slider::textBoxOutlineColourId), juce::Colours::transparentBlack);
         EXPECT_EQ (&f.fader.getLookAndFeel(), &Access::metalLook (e));
     }
 

@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
 #include <vector>
 
 namespace orvix::test
@@ -24,6 +25,7 @@ public:
         juce::Rectangle<float> bounds; // in canvas pixels
         juce::Colour colour;           // meaningful when `isColour`
         bool isColour;
+        std::optional<juce::ColourGradient> gradient; // in canvas pixels, at the fill's opacity
     };
 
     struct GlyphDraw
@@ -44,8 +46,18 @@ public:
 
     void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
     {
+        const auto& fill = stack->fillType;
+        std::optional<juce::ColourGradient> gradient;
+        if (fill.isGradient())
+        {
+            gradient = *fill.gradient;
+            gradient->multiplyOpacity (fill.getOpacity());
+            const auto toCanvas = stack->transform.getTransformWith (fill.transform);
+            gradient->point1.applyTransform (toCanvas);
+            gradient->point2.applyTransform (toCanvas);
+        }
         shapes.push_back ({ path.getBoundsTransformed (stack->transform.getTransformWith (t)),
-                            stack->fillType.colour, stack->fillType.isColour() });
+                            fill.colour, fill.isColour(), gradient });
         LowLevelGraphicsSoftwareRenderer::fillPath (path, t);
     }
 

@@ -54,6 +54,19 @@ inline ::testing::AssertionResult coloursNear (juce::Colour actual, juce::Colour
                                          << " of " << expected.toDisplayString (true);
 }
 
+// A recorded fill with a radial gradient from `inner` at `centre` to full transparency at `radius`.
+inline void expectRadialGlow (const PaintRecorder::ShapeFill& fill, juce::Colour inner, juce::Point<float> centre, float radius)
+{
+    ASSERT_TRUE (fill.gradient.has_value()) << "a gradient fill";
+    const auto& gradient = *fill.gradient;
+    EXPECT_TRUE (gradient.isRadial);
+    EXPECT_NEAR (gradient.point1.x, centre.x, 1.0e-3f);
+    EXPECT_NEAR (gradient.point1.y, centre.y, 1.0e-3f);
+    EXPECT_NEAR (gradient.point1.getDistanceFrom (gradient.point2), radius, 1.0e-3f);
+    EXPECT_TRUE (coloursNear (gradient.getColour (0), inner, 1));
+    EXPECT_EQ (gradient.getColour (gradient.getNumColours() - 1).getAlpha(), 0);
+}
+
 // Where an image's corners land under a recorded transform.
 inline juce::Rectangle<float> drawnArea (const PaintRecorder::ImageDraw& draw)
 {

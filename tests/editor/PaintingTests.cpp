@@ -235,13 +235,15 @@ TEST (BrandingPlate, GlowsAndBlinksInItsTextAndLamp)
         float brandGlow, blinkAmount;
         juce::Colour text;  // the mark and the name
         float redOpacity;   // the red lamp over the unlit one, or -1 when it is not drawn
+        float glowAlpha;
     };
     const Case cases[] {
-        { 0.0f, 0.0f, juce::Colour (0xfff0ddab), -1.0f },
+        { 0.0f, 0.0f, juce::Colour (0xfff0ddab), -1.0f, 0.14f },
         // 0xffffcc69 moved 32 % of the way to 0xffffa18a.
-        { 1.0f, 1.0f, juce::Colour (255, 190, 116), 1.0f },
+        { 1.0f, 1.0f, juce::Colour (255, 190, 116), 1.0f, 0.34f },
         // 0xfff0ddab moved 16 % of the way to 0xffffa18a.
-        { 0.0f, 0.5f, juce::Colour (242, 211, 166), 0.5f },
+        { 0.0f, 0.5f, juce::Colour (242, 211, 166), 0.5f, 0.14f },
+        { 0.5f, 0.0f, juce::Colour (248, 213, 138), -1.0f, 0.24f },
     };
 
     EditorUnderTest t;
@@ -267,6 +269,17 @@ TEST (BrandingPlate, GlowsAndBlinksInItsTextAndLamp)
                 EXPECT_TRUE (coloursNear (glyph.colour, c.text, 2));
             }
         EXPECT_EQ (nameGlyphs, 7) << "Brontak";
+
+        // The glow: the plate (848, 340, 80, 18) less 4.8 at the sides and 1 at top and bottom.
+        std::vector<PaintRecorder::ShapeFill> glows;
+        std::copy_if (canvas.recorder.shapes.begin(), canvas.recorder.shapes.end(), std::back_inserter (glows),
+                      [] (const auto& s) { return s.gradient.has_value(); });
+        ASSERT_EQ (glows.size(), 1u);
+        EXPECT_NEAR (glows[0].bounds.getX(), 852.8f, 1.0e-3f);
+        EXPECT_NEAR (glows[0].bounds.getY(), 341.0f, 1.0e-3f);
+        EXPECT_NEAR (glows[0].bounds.getWidth(), 70.4f, 1.0e-3f);
+        EXPECT_NEAR (glows[0].bounds.getHeight(), 16.0f, 1.0e-3f);
+        expectRadialGlow (glows[0], juce::Colour (0xffe09840).withAlpha (c.glowAlpha), { 888.0f, 349.0f }, 35.2f);
 
         const auto markArea = editor.at ({ 1467, 586, 19, 18 }).toFloat();
         const auto mark = std::find_if (canvas.recorder.shapes.begin(), canvas.recorder.shapes.end(),

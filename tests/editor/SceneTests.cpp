@@ -115,13 +115,19 @@ TEST (BodyScene, GrowsAndGlowsWithTheAmount)
         juce::Rectangle<float> picture;
         float opacity;
         std::optional<juce::Rectangle<float>> glow;
+        float glowAlpha, glowRadius;
     };
     // Scene (100, 50, 200, 150): centre (200, 125).
     const Case cases[] {
         // Amount 0: 0.64 w x 0.84 h at 0.22 e, no glow whatever the beat.
-        { 0.0f, 1.0f, 0.8f, { 136.0f, 62.0f, 128.0f, 126.0f }, 0.22f, std::nullopt },
-        // gv = 0.5: 1.0325 w x 1.0225 h at e; the glow reaches 0.13 w beyond the picture.
-        { 1.0f, 0.5f, 0.5f, { 96.75f, 48.3125f, 206.5f, 153.375f }, 0.5f, juce::Rectangle<float> (70.75f, 22.3125f, 258.5f, 205.375f) },
+        { 0.0f, 1.0f, 0.8f, { 136.0f, 62.0f, 128.0f, 126.0f }, 0.22f, std::nullopt, 0.0f, 0.0f },
+        // gv = 0.5: 1.0325 w x 1.0225 h at e; the glow reaches 0.13 w beyond the picture, at
+        // alpha (0.095 + 0.055) x 0.5.
+        { 1.0f, 0.5f, 0.5f, { 96.75f, 48.3125f, 206.5f, 153.375f }, 0.5f, juce::Rectangle<float> (70.75f, 22.3125f, 258.5f, 205.375f),
+          0.075f, 129.25f },
+        // gv = 0.2: 0.833 w x 0.929 h at 0.61; glow alpha (0.095 + 0.022) x 0.25.
+        { 0.5f, 1.0f, 0.4f, { 116.7f, 55.325f, 166.6f, 139.35f }, 0.61f, juce::Rectangle<float> (103.7f, 42.325f, 192.6f, 165.35f),
+          0.02925f, 96.3f },
     };
 
     EditorUnderTest t;
@@ -159,6 +165,7 @@ TEST (BodyScene, GrowsAndGlowsWithTheAmount)
         EXPECT_NEAR (glow.bounds.getY(), c.glow->getY(), 1.0e-3f);
         EXPECT_NEAR (glow.bounds.getWidth(), c.glow->getWidth(), 1.0e-3f);
         EXPECT_NEAR (glow.bounds.getHeight(), c.glow->getHeight(), 1.0e-3f);
+        expectRadialGlow (glow, juce::Colour (0xffff991c).withAlpha (c.glowAlpha), { 200.0f, 125.0f }, c.glowRadius);
     }
 }
 
@@ -355,6 +362,38 @@ TEST (SunScene, SizesTheDiscAndPlacesTheSpotsOnItsFront)
     }
 }
 
+TEST (SunScene, GlowsBehindTheDiscInItsColour)
+{
+    struct Case
+    {
+        float v, e, highSmooth;
+        juce::Colour colour; // with the glow's inner alpha
+        float radius;        // D / 2 + gm
+    };
+    // Scene (0, 0, 200, 100): centre (100, 50).
+    const Case cases[] {
+        // sv = 1, D = 88, gA = 0.725, gm = 0.1815 D: red-orange at 0.32 + 0.45 gA.
+        { 1.0f, 1.0f, 0.5f, juce::Colour (0xffff3614).withAlpha (0.64625f), 59.972f },
+        // sv = 0.5, D = 55, gA = 0.225, gm = 0.1115 D, op = 0.5^0.82 x 0.8: half-way to red-orange.
+        { 0.5f, 0.8f, 0.0f, juce::Colour (255, 139, 84).withAlpha (0.190891f), 33.6325f },
+    };
+
+    SunFixture sun;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "v " << c.v << ", e " << c.e << ", highs " << c.highSmooth);
+        Access::highSmooth (sun.editor) = c.highSmooth;
+        Canvas canvas (200, 100);
+        Access::paintSun (sun.editor, canvas.g, sun.area, c.v, c.e);
+
+        ASSERT_FALSE (canvas.recorder.shapes.empty());
+        const auto& glow = canvas.recorder.shapes[0];
+        EXPECT_NEAR (glow.bounds.getWidth(), 2.0f * c.radius, 1.0e-3f);
+        EXPECT_NEAR (glow.bounds.getCentreX(), 100.0f, 1.0e-3f);
+        expectRadialGlow (glow, c.colour, { 100.0f, 50.0f }, c.radius);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Attack: the trace's points and the silent scene.
 
@@ -441,6 +480,48 @@ TEST (AttackScene, SilenceDrawsOnlyTheCentreLine)
         EXPECT_GE (ink.bounds.getBottom() - 1, c.history == 0.0f ? c.bottom : 50);
         if (c.top == c.bottom) // 0xffffbd65 at alpha 0.14 e over black
             EXPECT_TRUE (coloursNear (canvas.at (100, 50), blend (juce::Colours::black, juce::Colour (0xffffbd65), 0.14f * c.e), 1));
+    }
+}
+
+TEST (AttackScene, StrokesAGlowUnderACoreLine)
+{
+    struct Case
+    {
+        float levelSmooth, transient, e;
+        float glowAlpha, coreAlpha; // (0.12 + 0.16 transient) op and op = min(1, 1.65 level) e
+    };
+    const Case cases[] {
+        { 0.5f, 0.0f, 1.0f, 0.099f, 0.825f },
+        { 0.8f, 0.5f, 0.5f, 0.1f, 0.5f },
+        { 0.8f, 1.0f, 1.0f, 0.28f, 1.0f },
+    };
+
+    EditorUnderTest t;
+    auto& editor = *t.editor;
+    Access::waveHistory (editor).fill (0.0f); // both strokes lie on the centre line
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "level " << c.levelSmooth << ", transient " << c.transient << ", e " << c.e);
+        Access::levelSmooth (editor) = c.levelSmooth;
+        Access::transient (editor) = c.transient;
+        Canvas canvas (200, 100);
+        Access::paintAttack (editor, canvas.g, { 0.0f, 0.0f, 200.0f, 100.0f }, 0.8f, c.e);
+
+        // Plot from x = 7 to 193 about y = 50; butt ends, so each stroke is exactly as long as the plot.
+        const auto& shapes = canvas.recorder.shapes;
+        ASSERT_EQ (shapes.size(), 2u);
+        const std::pair<juce::Colour, float> strokes[] { { juce::Colour (0xffff8a28).withAlpha (c.glowAlpha), 4.3f },
+                                                        { juce::Colour (0xffffce72).withAlpha (c.coreAlpha), 1.15f } };
+        for (std::size_t i = 0; i < 2; ++i)
+        {
+            const auto& [colour, width] = strokes[i];
+            EXPECT_TRUE (coloursNear (shapes[i].colour, colour, 1)) << "stroke " << i;
+            EXPECT_NEAR (shapes[i].bounds.getX(), 7.0f, 1.0e-3f);
+            EXPECT_NEAR (shapes[i].bounds.getRight(), 193.0f, 1.0e-3f);
+            EXPECT_NEAR (shapes[i].bounds.getY(), 50.0f - 0.5f * width, 1.0e-3f);
+            EXPECT_NEAR (shapes[i].bounds.getHeight(), width, 1.0e-3f);
+        }
     }
 }
 
