@@ -1,5 +1,21 @@
 #include "processor/Gravelock.h"
 
+#include <cmath>
+
+namespace
+{
+// A stored value that reads as NaN or an infinity counts as missing, so that its parameter takes
+// its default; every other value is left to the parameter tree as it is.
+void dropNonFiniteValues (juce::XmlElement& state)
+{
+    static const juce::Identifier value ("value");
+    for (auto* child : state.getChildIterator())
+        if (child->hasAttribute (value.toString())
+            && ! std::isfinite ((double) juce::var (child->getStringAttribute (value))))
+            child->removeAttribute (value);
+}
+} // namespace
+
 // One program, "Default", that stores nothing: selecting it puts every parameter at its default.
 int Gravelock::getNumPrograms() { return 1; }
 int Gravelock::getCurrentProgram() { return 0; }
@@ -41,5 +57,6 @@ void Gravelock::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->hasTagName (parameterTree.state.getType()))
         return;
 
+    dropNonFiniteValues (*xml);
     parameterTree.replaceState (juce::ValueTree::fromXml (*xml));
 }
