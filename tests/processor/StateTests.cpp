@@ -96,6 +96,17 @@ TEST (SavedState, ForeignOrDamagedStatesChangeNothing)
     juce::MemoryBlock otherRoot;
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("SomethingElse"), otherRoot);
 
+    // A lead byte at the very end of the text, announcing three more bytes that are not there.
+    const auto cutCharacter = [] (const char* text)
+    {
+        juce::MemoryBlock block ("VC2!", 4);
+        const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) std::strlen (text) + 1);
+        block.append (&length, 4);
+        block.append (text, std::strlen (text));
+        block.append ("\xf0", 2); // the lead byte, then the terminating zero
+        return block;
+    };
+
     struct Case { const char* what; Gravelock& target; juce::MemoryBlock state; };
     const Case cases[] {
         { "empty", full, {} },
@@ -107,6 +118,8 @@ TEST (SavedState, ForeignOrDamagedStatesChangeNothing)
         { "single-section state to the full product", full, bodyState },
         { "full state to a single-section form", body, fullState },
         { "one section's state to another's", density, bodyState },
+        { "a multi-byte character cut off at the end", full,
+          cutCharacter ("<?xml version=\"1.0\"?> <Gravelock><PARAM id=\"in\" value=\"5\"/></Gravelock>") },
     };
 
     for (const auto& c : cases)

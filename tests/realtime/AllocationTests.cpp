@@ -41,7 +41,15 @@ void noteRelease (const void* p) noexcept
 
 // With glibc the C allocation functions are replaced too, since the framework's heap blocks use
 // them directly. The sanitizers bring their own, so under them only operator new is counted.
-#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define ORVIX_SANITIZED 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #define ORVIX_SANITIZED 1
+ #endif
+#endif
+
+#if defined(__GLIBC__) && ! defined(ORVIX_SANITIZED)
  #define ORVIX_COUNTS_MALLOC 1
 
 extern "C"
