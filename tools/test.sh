@@ -5,11 +5,12 @@
 #  3. asan:      the unit and host-level tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #                (Clang, halting on the first report), with the libFuzzer target of saved states;
 #  4. fuzz:      that target for a fixed minute over the seed corpus; any finding fails.
+# ORVIX_JOBS sets the parallel build and test jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/ensure-packages.sh
-jobs="$(nproc)"
+jobs="${ORVIX_JOBS:-$(nproc)}"
 fuzz_seconds="${ORVIX_FUZZ_SECONDS:-60}"
 
 TIMEFORMAT='   %R s wall, %U s user, %S s system'
