@@ -44,10 +44,10 @@ asan_build() {
         -DCMAKE_C_FLAGS="$sanitizers -fno-omit-frame-pointer -fsanitize=fuzzer-no-link" \
         -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer -fsanitize=fuzzer-no-link" \
         -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers"
-    cmake --build build/asan -j"$jobs" --target \
-        halcyte_tests processor_tests realtime_tests motion_race_tests stress_tests corpus_replay_tests \
-        host_tests artwork_tests editor_artwork_tests editor_window_tests editor_timer_tests \
-        editor_painting_tests state_fuzzer
+    # Every test program (the targets named *_tests) and the fuzzer; no benchmark, no tool.
+    local targets
+    targets="$(cmake --build build/asan --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_]*_tests\)$/\1/p')"
+    cmake --build build/asan -j"$jobs" --target $targets state_fuzzer
 }
 # Every test of the programs built above; the benchmarks are not built here.
 asan_tests() {
