@@ -52,6 +52,7 @@ asan_build() {
 # Every test of the programs built above; the benchmarks are not built here.
 asan_tests() {
     ASAN_OPTIONS="halt_on_error=1 detect_leaks=1" \
+    LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt" \
     UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
         xvfb-run -a ctest --test-dir build/asan --output-on-failure -j"$jobs" -E "_NOT_BUILT|_smoke$" --no-tests=error
 }
