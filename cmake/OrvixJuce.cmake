@@ -20,6 +20,8 @@ function(orvix_add_sources target)
         ${PROJECT_SOURCE_DIR}/processor/BlockProcessing.cpp
         ${PROJECT_SOURCE_DIR}/processor/Preparation.cpp
         ${PROJECT_SOURCE_DIR}/processor/ProcessingChain.cpp
+        ${PROJECT_SOURCE_DIR}/processor/ChainRecovery.cpp
+        ${PROJECT_SOURCE_DIR}/processor/LatencyDelay.cpp
         ${PROJECT_SOURCE_DIR}/processor/ToneSections.cpp
         ${PROJECT_SOURCE_DIR}/processor/MotionFeed.cpp
         ${PROJECT_SOURCE_DIR}/editor/OrvixEditor.cpp

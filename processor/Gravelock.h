@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "halcyte/Processor.h"
+#include "processor/LatencyDelay.h"
 #include "processor/OrvixMotion.h"
 #include "processor/OrvixSections.h"
 #include "processor/ToneSections.h"
@@ -28,6 +29,7 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -64,6 +66,8 @@ private:
     bool handOverToLimiter();
     void runSections (juce::dsp::AudioBlock<float>& block) noexcept;
     void runLimiter (juce::AudioBuffer<float>& buffer, int start, int n);
+    void clearChainState() noexcept;
+    bool sectionStateIsFinite() const noexcept;
 
     int sectionIndex;
     juce::AudioProcessorValueTreeState parameterTree;
@@ -103,6 +107,12 @@ private:
 
     // Body low-pass, Attack fast, slow and level envelopes, Density low-pass; at four times the rate.
     std::array<float, 5> onePoleCoeffs {};
+
+    // The host's bypass: the input delayed by the reported latency, while the chain runs on a copy
+    // so that its timing and state carry on as if it had never stopped.
+    LatencyDelay bypassDelay;
+    juce::AudioBuffer<float> bypassScratch;
+    bool bypassing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Gravelock)
 };

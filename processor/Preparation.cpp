@@ -5,15 +5,21 @@
 
 void Gravelock::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // Until the last step has succeeded the processor is unprepared, so an allocation that throws
+    // part-way leaves it passing audio through rather than half made for another block size.
+    oversampler.reset();
+    limiterPrepared = false;
+
     maxBlock = std::max (1, maximumExpectedSamplesPerBlock);
     designMotionFilters (sampleRate);
 
     const auto numChannels = (size_t) getTotalNumOutputChannels();
-    oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
+    auto newOversampler = std::make_unique<juce::dsp::Oversampling<float>> (
         numChannels, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
-    oversampler->initProcessing ((size_t) maxBlock);
-    oversampler->reset();
-    setLatencySamples (juce::roundToInt (oversampler->getLatencyInSamples()));
+    newOversampler->initProcessing ((size_t) maxBlock);
+    newOversampler->reset();
+    const int latency = juce::roundToInt (newOversampler->getLatencyInSamples());
+    setLatencySamples (latency);
 
     for (auto& row : sectionState)
         row.fill (0.0f);
@@ -53,10 +59,16 @@ void Gravelock::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerB
         smoothers[slot].reset (rampLength);
         smoothers[slot].setCurrentAndTargetValue (smootherTarget (slot));
     }
+
+    bypassDelay.prepare ((int) numChannels, latency);
+    bypassScratch.setSize ((int) numChannels, maxBlock);
+
+    oversampler = std::move (newOversampler);
 }
 
 void Gravelock::prepareLimiter (double sampleRate, std::uint32_t numChannels)
 {
+    limiterPrepared = false; // before anything here can throw
     limiterChannels = numChannels;
     interleaved.resize ((size_t) maxBlock * limiterChannels);
 

@@ -1,4 +1,5 @@
 #include "processor/Gravelock.h"
+#include "processor/SampleGuards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +8,10 @@
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
+
+// The engine's output ceiling (0 dBFS: the processor leaves its ceiling parameter at 0), held by a
+// plain clip while the engine refuses the rate or block size.
+constexpr float limiterUnavailableCeiling = 1.0f;
 
 bool isOn (const std::atomic<float>* value) noexcept
 {
@@ -51,15 +56,27 @@ void Gravelock::processChain (juce::AudioBuffer<float>& buffer)
         const int n = std::min (maxBlock, numSamples - start);
         juce::dsp::AudioBlock<float> window (buffer.getArrayOfWritePointers(), numChannels, (size_t) start, (size_t) n);
 
+        // Non-finite input goes in as silence, so it never reaches a filter's state.
+        orvix::silenceNonFinite (window);
+
         auto up = oversampler->processSamplesUp (window);
         runSections (up);
         oversampler->processSamplesDown (window);
 
+        // A state that overflowed all the same is cleared, and this window comes out silent.
+        if (! orvix::allFinite (window) || ! sectionStateIsFinite())
+        {
+            clearChainState();
+            window.clear();
+        }
+
         if (limiterOn && limiterPrepared)
             runLimiter (buffer, start, n);
+        else if (limiterOn)
+            orvix::clipToCeiling (window, limiterUnavailableCeiling);
     }
 
-    const bool limited = limiterOn && limiterPrepared && numSamples > 0;
+    const bool limited = limiterOn && limiterPrepared && numSamples > 0 && ! bypassing;
     gainReduction.store (limited ? 1.0f - limiterEngine.minGain : 0.0f, relaxed);
 }
 

@@ -1,20 +1,77 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: unit, host-level (against the built bundle), benchmark
-# smoke runs, and the motion feed's two-thread test under ThreadSanitizer.
+# Builds and runs every test, in four stages, each timed (wall, user and system seconds):
+#  1. release:   everything; the unit, host-level and benchmark smoke tests under xvfb-run;
+#  2. tsan:      the two-thread tests (motion feed, stress) under ThreadSanitizer;
+#  3. asan:      the unit and host-level tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#                (Clang, halting on the first report), with the libFuzzer target of saved states;
+#  4. fuzz:      that target for a fixed minute over the seed corpus; any finding fails.
+# ORVIX_JOBS sets the parallel build and test jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/ensure-packages.sh
-jobs="$(nproc)"
+jobs="${ORVIX_JOBS:-$(nproc)}"
+fuzz_seconds="${ORVIX_FUZZ_SECONDS:-60}"
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j"$jobs"
+TIMEFORMAT='   %R s wall, %U s user, %S s system'
+stage() { echo "== $1"; shift; time "$@"; }
 
-sanitize="-fsanitize=thread"
-cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
-    -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize"
-cmake --build build/tsan --target motion_race_tests -j"$jobs"
-TSAN_OPTIONS="halt_on_error=1 exitcode=66" ctest --test-dir build/tsan --output-on-failure -R MotionRace
+release_build() {
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+    cmake --build build/release -j"$jobs"
+}
+release_tests() {
+    xvfb-run -a ctest --test-dir build/release --output-on-failure -j"$jobs"
+}
 
-xvfb-run -a ctest --test-dir build/release --output-on-failure -j"$jobs"
+tsan_build() {
+    local flags="-fsanitize=thread"
+    cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+        -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
+    cmake --build build/tsan --target motion_race_tests stress_tests -j"$jobs"
+}
+tsan_tests() {
+    TSAN_OPTIONS="halt_on_error=1 exitcode=66" ctest --test-dir build/tsan --output-on-failure -R "MotionRace|Stress"
+}
+
+# Clang for libFuzzer; every object carries the fuzzer's coverage instrumentation, so one build
+# serves both the sanitized tests and the fuzzer.
+asan_build() {
+    local sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
+    cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORVIX_FUZZER=ON \
+        -DCMAKE_C_FLAGS="$sanitizers -fno-omit-frame-pointer -fsanitize=fuzzer-no-link" \
+        -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer -fsanitize=fuzzer-no-link" \
+        -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers"
+    # Every test program (the targets named *_tests) and the fuzzer; no benchmark, no tool.
+    local targets
+    targets="$(cmake --build build/asan --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_]*_tests\)$/\1/p')"
+    cmake --build build/asan -j"$jobs" --target $targets state_fuzzer
+}
+# Every test of the programs built above; the benchmarks are not built here.
+asan_tests() {
+    ASAN_OPTIONS="halt_on_error=1 detect_leaks=1" \
+    LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt" \
+    UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
+        xvfb-run -a ctest --test-dir build/asan --output-on-failure -j"$jobs" -E "_NOT_BUILT|_smoke$" --no-tests=error
+}
+
+# New inputs go to a scratch corpus; a finding is written to build/asan/fuzz-findings and fails the
+# run. Once mended, a finding goes into tests/fuzz/corpus, which every build replays.
+fuzz() {
+    rm -rf build/asan/fuzz-corpus build/asan/fuzz-findings
+    mkdir -p build/asan/fuzz-corpus build/asan/fuzz-findings
+    ASAN_OPTIONS="halt_on_error=1 detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
+        build/asan/tests/fuzz/state_fuzzer -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=4096 -print_final_stats=1 -artifact_prefix=build/asan/fuzz-findings/ \
+        build/asan/fuzz-corpus tests/fuzz/corpus
+}
+
+stage "release build" release_build
+stage "release tests" release_tests
+stage "tsan build" tsan_build
+stage "tsan tests" tsan_tests
+stage "asan build" asan_build
+stage "asan tests" asan_tests
+stage "fuzz" fuzz

@@ -246,3 +246,47 @@ TEST (HostInstance, LimiterKeepsLoudInputBelowFullScale)
         plugin->releaseResources();
     }
 }
+
+// The host's bypass reaches the plug-in's own bypassed path: there the input comes out delayed by
+// exactly the reported latency, also in the first bypassed block, whose start the plug-in
+// received while processing.
+TEST (HostInstance, BypassedAudioIsDelayedByTheReportedLatency)
+{
+    for (int channels : { 2, 1 })
+    {
+        SCOPED_TRACE (channels);
+        auto plugin = loadBuiltPlugin();
+        ASSERT_NE (plugin, nullptr);
+        const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        ASSERT_TRUE (plugin->setBusesLayout ({ { set }, { set } }));
+
+        plugin->prepareToPlay (44100.0, 256);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        const int latency = plugin->getLatencySamples();
+        ASSERT_GT (latency, 0);
+
+        constexpr int blockSize = 256, blocks = 4;
+        const auto input = [] (int ch, int t) { return 0.5f * std::sin (0.013f * (float) t + (float) ch); };
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::AudioBuffer<float> buffer (channels, blockSize);
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (ch, i, input (ch, b * blockSize + i));
+
+            if (b < 2)
+            {
+                plugin->processBlock (buffer, midi);
+                continue;
+            }
+
+            plugin->processBlockBypassed (buffer, midi);
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (buffer.getSample (ch, i), input (ch, b * blockSize + i - latency)) << "block " << b << ", sample " << i;
+        }
+        plugin->releaseResources();
+    }
+}

@@ -119,7 +119,7 @@ TEST (Chain, HostBlocksAreCutIntoPiecesOfTheLargestBlock)
 }
 
 // The chain's limiter hand-over against the engine driven by hand: reset when switched on,
-// parameters only when they change, meters every piece.
+// threshold and release whenever they change while it is on (never while off), meters every piece.
 TEST (Chain, LimiterPassMatchesTheEngineDrivenDirectly)
 {
     constexpr double rate = 48000.0;
@@ -128,8 +128,6 @@ TEST (Chain, LimiterPassMatchesTheEngineDrivenDirectly)
     Gravelock processor (-1);
     setGainsToExactlyZero (processor);
     processor.prepareToPlay (rate, blockSize);
-    setParameter (processor, "limiter_threshold", -6.0f);
-    setParameter (processor, "limiter_release", 50.0f);
 
     BareOversampler bare (2, blockSize);
     halcyte::Processor engine;
@@ -137,29 +135,42 @@ TEST (Chain, LimiterPassMatchesTheEngineDrivenDirectly)
     engine.setRaw (halcyte::Parameter::Oversample, 0);
     engine.setRaw (halcyte::Parameter::DitherBypass, 1);
 
-    const bool limiterOn[] { true, true, false, true, true, true };
+    struct Block { bool on; float threshold, release; };
+    const Block blocks[] {
+        { true, -6.0f, 50.0f },
+        { true, -6.0f, 50.0f },
+        { false, -9.0f, 400.0f }, // moved while off: not passed on
+        { true, -9.0f, 400.0f },
+        { true, -12.5f, 400.0f }, // the threshold moves while on
+        { true, -12.5f, 20.0f },  // the release moves while on
+        { true, -12.5f, 20.0f },
+    };
     bool wasOn = false;
     std::vector<float> interleaved ((size_t) blockSize * 2);
 
-    for (int block = 0; block < 6; ++block)
+    for (size_t b = 0; b < std::size (blocks); ++b)
     {
-        SCOPED_TRACE (block);
-        const bool on = limiterOn[block];
-        setParameter (processor, "limiter_enabled", on ? 1.0f : 0.0f);
+        SCOPED_TRACE (b);
+        const auto& block = blocks[b];
+        setParameter (processor, "limiter_enabled", block.on ? 1.0f : 0.0f);
+        setParameter (processor, "limiter_threshold", block.threshold);
+        setParameter (processor, "limiter_release", block.release);
 
         auto buffer = makeSignal (2, blockSize, rate, 1.4f);
         auto expected = buffer;
         processor.processBlock (buffer, midi);
 
         roundTrip (bare, expected);
-        if (on)
+        if (block.on)
         {
             if (! wasOn)
-            {
                 engine.reset();
-                engine.setRaw (halcyte::Parameter::Threshold, -600);
-                engine.setRaw (halcyte::Parameter::Release, 50);
-            }
+            const int threshold = juce::roundToInt (block.threshold * 100.0f);
+            const int release = juce::roundToInt (block.release);
+            if (engine.raw (halcyte::Parameter::Threshold) != threshold)
+                engine.setRaw (halcyte::Parameter::Threshold, threshold);
+            if (engine.raw (halcyte::Parameter::Release) != release)
+                engine.setRaw (halcyte::Parameter::Release, release);
             engine.resetMeters();
             for (int i = 0; i < blockSize; ++i)
                 for (int ch = 0; ch < 2; ++ch)
@@ -169,14 +180,15 @@ TEST (Chain, LimiterPassMatchesTheEngineDrivenDirectly)
                 for (int ch = 0; ch < 2; ++ch)
                     expected.setSample (ch, i, interleaved[(size_t) (i * 2 + ch)]);
         }
-        wasOn = on;
+        wasOn = block.on;
 
         expectIdentical (buffer, expected);
-        EXPECT_EQ (Access::gainReduction (processor).load(), on ? 1.0f - engine.minGain : 0.0f);
+        EXPECT_EQ (Access::gainReduction (processor).load(), block.on ? 1.0f - engine.minGain : 0.0f);
     }
 
     EXPECT_GT (Access::gainReduction (processor).load(), 0.1f);
-    EXPECT_EQ (Access::limiterEngine (processor).raw (halcyte::Parameter::Threshold), -600);
+    EXPECT_EQ (Access::limiterEngine (processor).raw (halcyte::Parameter::Threshold), -1250);
+    EXPECT_EQ (Access::limiterEngine (processor).raw (halcyte::Parameter::Release), 20);
 }
 
 TEST (Chain, ThresholdReachesTheEngineInHundredthsOfADecibel)
@@ -194,28 +206,6 @@ TEST (Chain, ThresholdReachesTheEngineInHundredthsOfADecibel)
         processor.processBlock (buffer, midi);
         EXPECT_EQ (Access::limiterEngine (processor).raw (halcyte::Parameter::Threshold), c.raw) << c.dB;
         EXPECT_EQ (Access::limiterEngine (processor).raw (halcyte::Parameter::Release), 1000);
-    }
-}
-
-TEST (Chain, NonFiniteSamplesReachTheLimiterAsSilence)
-{
-    for (bool limiterOn : { true, false })
-    {
-        SCOPED_TRACE (limiterOn);
-        Gravelock processor (-1);
-        setParameter (processor, "limiter_enabled", limiterOn ? 1.0f : 0.0f);
-        processor.prepareToPlay (44100.0, 256);
-
-        auto buffer = makeSignal (2, 256, 44100.0, 0.5f);
-        buffer.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
-        buffer.setSample (1, 20, std::numeric_limits<float>::infinity());
-        ASSERT_NO_THROW (processor.processBlock (buffer, midi));
-
-        bool anyNonFinite = false;
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 256; ++i)
-                anyNonFinite |= ! std::isfinite (buffer.getSample (ch, i));
-        EXPECT_EQ (anyNonFinite, ! limiterOn);
     }
 }
 

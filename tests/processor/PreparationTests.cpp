@@ -145,3 +145,55 @@ TEST (Preparation, PreparingAgainLeavesOnlyTheNewRate)
     once.processBlock (b, midi);
     orvix::test::expectIdentical (a, b);
 }
+
+// Every filter as preparation designed it, read back from the prepared processor: its magnitude
+// at half, one and twice its corner against the second-order prototype (bilinear, warped at the
+// corner), whose corner and quality are written here. The tolerance covers the coefficients' rounding
+// to float; a corner 0.3 % off, or a quality 1 % off, is outside it.
+TEST (Preparation, FilterDesignsHaveTheirCornersAndQualities)
+{
+    enum Kind { lowPass, highPass, bandPass };
+    using Designs = std::array<juce::dsp::IIR::Coefficients<float>::Ptr, 2>; // channel 0 and 1
+    const auto designsOf = [] (const auto& filters) { return Designs { filters[0].coefficients, filters[1].coefficients }; };
+
+    const auto expectedMagnitude = [] (Kind kind, double corner, double q, double f, double rate)
+    {
+        const double w = std::tan (juce::MathConstants<double>::pi * f / rate) / std::tan (juce::MathConstants<double>::pi * corner / rate);
+        const double numerator = kind == lowPass ? 1.0 : (kind == highPass ? w * w : w / q);
+        return numerator / std::sqrt ((1.0 - w * w) * (1.0 - w * w) + (w / q) * (w / q));
+    };
+
+    for (double rate : { 44100.0, 96000.0 })
+    {
+        Gravelock processor (-1);
+        processor.prepareToPlay (rate, 256);
+        const double osr = 4.0 * rate;
+        auto& motion = Access::motionFilters (processor);
+        const auto motionFilter = [&] (size_t index) { return Designs { motion[0][index].coefficients, motion[1][index].coefficients }; };
+
+        struct Case { const char* what; Designs designs; double designRate; Kind kind; double corner, q; };
+        const Case cases[] {
+            { "Body band-pass", designsOf (Access::bodyBandPass (processor)), osr, bandPass, 410.0, 1.35 },
+            { "Sheen high-pass", designsOf (Access::sheenHighPass (processor)), osr, highPass, 5200.0, 1.0 / std::sqrt (2.0) },
+            { "Sheen band-pass", designsOf (Access::sheenBandPass (processor)), osr, bandPass, 3300.0, 0.85 },
+            { "analysis high-pass 1", motionFilter (0), rate, highPass, 4000.0, 0.5411961 },
+            { "analysis high-pass 2", motionFilter (1), rate, highPass, 4000.0, 1.306563 },
+            { "analysis low-pass 1", motionFilter (2), rate, lowPass, 180.0, 0.5411961 },
+            { "analysis low-pass 2", motionFilter (3), rate, lowPass, 180.0, 1.306563 },
+            { "analysis band-pass", motionFilter (4), rate, bandPass, 1700.0, 1.1 },
+        };
+
+        for (const auto& c : cases)
+            for (const auto& design : c.designs)
+                for (double f : { 0.5 * c.corner, c.corner, 2.0 * c.corner })
+                {
+                    const double actual = design->getMagnitudeForFrequency (f, c.designRate);
+                    const double expected = expectedMagnitude (c.kind, c.corner, c.q, f, c.designRate);
+                    EXPECT_NEAR (actual, expected, 2e-3 * expected) << c.what << " at " << f << " Hz, " << rate << " Hz";
+                }
+
+        // Each filter has a coefficient set of its own.
+        for (const auto& c : cases)
+            EXPECT_NE (c.designs[0], c.designs[1]) << c.what;
+    }
+}

@@ -96,6 +96,17 @@ TEST (SavedState, ForeignOrDamagedStatesChangeNothing)
     juce::MemoryBlock otherRoot;
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("SomethingElse"), otherRoot);
 
+    // A lead byte at the very end of the text, announcing three more bytes that are not there.
+    const auto cutCharacter = [] (const char* text)
+    {
+        juce::MemoryBlock block ("VC2!", 4);
+        const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) std::strlen (text) + 1);
+        block.append (&length, 4);
+        block.append (text, std::strlen (text));
+        block.append ("\xf0", 2); // the lead byte, then the terminating zero
+        return block;
+    };
+
     struct Case { const char* what; Gravelock& target; juce::MemoryBlock state; };
     const Case cases[] {
         { "empty", full, {} },
@@ -107,6 +118,8 @@ TEST (SavedState, ForeignOrDamagedStatesChangeNothing)
         { "single-section state to the full product", full, bodyState },
         { "full state to a single-section form", body, fullState },
         { "one section's state to another's", density, bodyState },
+        { "a multi-byte character cut off at the end", full,
+          cutCharacter ("<?xml version=\"1.0\"?> <Gravelock><PARAM id=\"in\" value=\"5\"/></Gravelock>") },
     };
 
     for (const auto& c : cases)
@@ -173,4 +186,50 @@ TEST (Programs, OneDefaultProgramThatResetsOnlyWhatMoved)
     EXPECT_EQ (counter.changed, juce::Array<int> { 13 });
 
     processor.removeListener (&counter);
+}
+
+// A stored value that reads as NaN or an infinity counts as missing: the parameter takes its
+// default. Every other value keeps the parameter tree's own handling (text that is no number reads
+// as 0, out-of-range values are brought into range).
+TEST (SavedState, NonFiniteStoredValuesTakeTheDefault)
+{
+    struct Case { const char* id; const char* stored; float expected; };
+    const Case cases[] {
+        { "limiter_threshold", "nan", -2.0f },
+        { "weight", "inf", 0.0f },
+        { "in", "-inf", 0.0f },
+        { "limiter_release", "NaN", 100.0f },
+        { "out", "1e999", 0.0f },
+        { "body_enabled", "nan", 1.0f },
+        { "heat", "0.25", 0.25f },
+        { "air", "7", 1.0f },
+        { "punch", "not a number", 0.0f },
+        { "ignite", "1e39", 1.0f },
+        { "tape_enabled", "0", 0.0f },
+    };
+
+    Gravelock processor (-1);
+    scramble (processor, 0.45f);
+    const auto saved = stateOf (processor);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    for (const auto& c : cases)
+        if (auto* child = xml->getChildByAttribute ("id", c.id))
+            child->setAttribute ("value", c.stored);
+
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (*xml, state);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+
+    auto& tree = GravelockTestAccess::tree (processor);
+    for (const auto& c : cases)
+        EXPECT_NEAR (tree.getRawParameterValue (c.id)->load(), c.expected, 1e-5f) << c.id << " = " << c.stored;
+
+    // Saved again, every value is a finite number.
+    const auto resaved = stateOf (processor);
+    auto again = juce::AudioProcessor::getXmlFromBinary (resaved.getData(), (int) resaved.getSize());
+    ASSERT_NE (again, nullptr);
+    for (auto* child : again->getChildIterator())
+        EXPECT_TRUE (std::isfinite (child->getDoubleAttribute ("value", std::nan (""))))
+            << child->getStringAttribute ("id");
 }

@@ -133,6 +133,20 @@ TEST (ToneSections, AttackGatesSeeTheLevelEnvelopeOneSampleLate)
     EXPECT_FLOAT_EQ (channel.state[2], 0.3f * channel.onePole[2]);
 }
 
+// The level envelope steps from 0.0129, where the silence gate is fully open, to 0.0173 inside its
+// ramp. The gates must see the value before the step: y = 0.571320 (from a separate single-precision
+// calculation of the formulas); with the value after it, y would be 0.546335.
+TEST (ToneSections, AttackGatesUseTheLevelEnvelopeBeforeItsUpdate)
+{
+    Channel channel;
+    channel.onePole = { 0.0f, 0.1f, 0.01f, 0.01f, 0.0f };
+    channel.state = { 0.0f, 0.2f, 0.3f, 0.0129f, 0.0f }; // fast, slow and level envelopes set
+
+    const float y = channel.run (0.45f, makeSectionCoefficients (amounts (0, 0, 0, 0, 0.6f)));
+    EXPECT_NEAR (y, 0.571320f, 1e-6f);
+    EXPECT_FLOAT_EQ (channel.state[3], 0.0172710009f);
+}
+
 TEST (ToneSections, ASkippedSectionResumesWithItsFrozenState)
 {
     Channel channel, uninterrupted;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <new>
 #include <thread>
 
@@ -20,6 +21,10 @@ namespace
 thread_local bool armed = false;
 thread_local long allocations = 0;
 thread_local long releases = 0;
+
+// While above 0, the throwing operator new of this thread fails at that call, counting from 1.
+thread_local long failingNew = 0;
+thread_local long newCalls = 0;
 
 void noteAllocation() noexcept
 {
@@ -36,7 +41,15 @@ void noteRelease (const void* p) noexcept
 
 // With glibc the C allocation functions are replaced too, since the framework's heap blocks use
 // them directly. The sanitizers bring their own, so under them only operator new is counted.
-#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define ORVIX_SANITIZED 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #define ORVIX_SANITIZED 1
+ #endif
+#endif
+
+#if defined(__GLIBC__) && ! defined(ORVIX_SANITIZED)
  #define ORVIX_COUNTS_MALLOC 1
 
 extern "C"
@@ -128,6 +141,8 @@ void* countedNew (std::size_t size, std::size_t alignment = alignof (std::max_al
 
 void* countedNewOrThrow (std::size_t size, std::size_t alignment = alignof (std::max_align_t))
 {
+    if (failingNew > 0 && ++newCalls == failingNew)
+        throw std::bad_alloc();
     if (void* p = countedNew (size, alignment))
         return p;
     throw std::bad_alloc();
@@ -189,6 +204,7 @@ struct Scenario
     const char* what;
     bool mono, sectionsOn, limiterOn, feedVisible, playHead;
     int preparedBlock, hostBlock;
+    bool badSamples = false, bypassed = false; // overflowing and NaN bursts; every third block bypassed
 };
 } // namespace
 
@@ -250,6 +266,8 @@ TEST (Allocation, ProcessBlockAllocatesNothing)
         { "stereo, host blocks longer than prepared", false, true, true, true, true, 256, 1000 },
         { "mono, limiter off, feed shown with a play head", true, true, false, true, true, 512, 512 },
         { "mono, limiter on, host blocks longer than prepared", true, true, true, true, true, 256, 1000 },
+        { "stereo, bad samples and bypass", false, true, true, true, true, 256, 1000, true, true },
+        { "mono, bad samples and bypass", true, true, false, true, true, 512, 512, true, true },
     };
 
     for (const auto& s : scenarios)
@@ -302,7 +320,21 @@ TEST (Allocation, ProcessBlockAllocatesNothing)
                                                      + 0.1 * std::sin (juce::MathConstants<double>::twoPi * 5000.0 * t)));
                 }
 
-            const auto counts = countDuring ([&] { processor.processBlock (buffer, midi); });
+            // Now and then a NaN and a sample that overflows the chain, so its state is cleared.
+            if (s.badSamples && b % 50 == 10)
+            {
+                buffer.setSample (0, 7, std::numeric_limits<float>::quiet_NaN());
+                buffer.setSample (channels - 1, 9, std::numeric_limits<float>::max());
+            }
+
+            const bool bypassed = s.bypassed && b % 3 == 2;
+            const auto counts = countDuring ([&]
+            {
+                if (bypassed)
+                    processor.processBlockBypassed (buffer, midi);
+                else
+                    processor.processBlock (buffer, midi);
+            });
             allocated += counts.allocations;
             freed += counts.releases;
             largestReduction = std::max (largestReduction, Access::gainReduction (processor).load());
@@ -319,4 +351,56 @@ TEST (Allocation, ProcessBlockAllocatesNothing)
         EXPECT_GT (largestReduction, 0.0f);
         EXPECT_TRUE (std::isfinite (buffer.getSample (0, s.hostBlock - 1)));
     }
+}
+
+// An allocation that fails anywhere in a preparation reaches the caller and leaves the processor
+// unprepared, with no limiter marked prepared for a size it was not given: audio passes through
+// untouched, bypassed or not, until a preparation succeeds. Each of the preparation's allocations
+// is made to fail in turn.
+TEST (Allocation, AFailedPreparationLeavesTheProcessorUnprepared)
+{
+    Gravelock processor (-1);
+    setParameter (processor, "heat", 0.5f);
+    setParameter (processor, "limiter_enabled", 1.0f);
+    setParameter (processor, "limiter_threshold", -12.0f);
+    processor.prepareToPlay (48000.0, 256);
+    juce::MidiBuffer midi;
+    auto warmUp = orvix::test::makeSignal (2, 256, 48000.0, 0.9f);
+    processor.processBlock (warmUp, midi);
+
+    long failures = 0;
+    for (long n = 1;; ++n)
+    {
+        SCOPED_TRACE (n);
+        newCalls = 0;
+        failingNew = n;
+        bool threw = false;
+        try
+        {
+            processor.prepareToPlay (48000.0, 4096);
+        }
+        catch (const std::bad_alloc&)
+        {
+            threw = true;
+        }
+        failingNew = 0;
+        if (! threw)
+            break; // past the preparation's last allocation: it succeeded
+
+        ++failures;
+        EXPECT_EQ (Access::oversampler (processor), nullptr);
+        if (Access::limiterPrepared (processor)) // only once the engine and its buffer took the new size
+            EXPECT_EQ (Access::interleaved (processor).size(), 4096u * 2u);
+        auto buffer = orvix::test::makeSignal (2, 4096, 48000.0, 0.9f);
+        const auto original = buffer;
+        EXPECT_NO_THROW (processor.processBlock (buffer, midi));
+        EXPECT_NO_THROW (processor.processBlockBypassed (buffer, midi));
+        orvix::test::expectIdentical (buffer, original);
+    }
+
+    EXPECT_GT (failures, 10);
+    ASSERT_TRUE (Access::limiterPrepared (processor));
+    auto buffer = orvix::test::makeSignal (2, 4096, 48000.0, 0.9f);
+    processor.processBlock (buffer, midi);
+    EXPECT_GT (Access::gainReduction (processor).load(), 0.0f);
 }

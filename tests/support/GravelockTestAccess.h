@@ -23,4 +23,7 @@ struct GravelockTestAccess
     static auto& limiterPrepared (Gravelock& p) { return p.limiterPrepared; }
     static auto& maxBlock (Gravelock& p) { return p.maxBlock; }
     static auto& onePoleCoeffs (Gravelock& p) { return p.onePoleCoeffs; }
+    static auto& bodyBandPass (Gravelock& p) { return p.bodyBandPass; }
+    static auto& sheenHighPass (Gravelock& p) { return p.sheenHighPass; }
+    static auto& sheenBandPass (Gravelock& p) { return p.sheenBandPass; }
 };
