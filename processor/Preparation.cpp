@@ -5,6 +5,9 @@
 
 void Gravelock::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // First, so that a failed allocation leaves everything as it was.
+    sectionKernel.prepare (4 * (size_t) std::max (1, maximumExpectedSamplesPerBlock));
+
     maxBlock = std::max (1, maximumExpectedSamplesPerBlock);
     designMotionFilters (sampleRate);
 
@@ -27,17 +30,17 @@ void Gravelock::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerB
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
     for (auto& filter : bodyBandPass)
     {
-        filter.coefficients = Coefficients::makeBandPass (osr, 410.0f, 1.35f);
+        filter.setCoefficients (*Coefficients::makeBandPass (osr, 410.0f, 1.35f));
         filter.reset();
     }
     for (auto& filter : sheenHighPass)
     {
-        filter.coefficients = Coefficients::makeHighPass (osr, 5200.0f);
+        filter.setCoefficients (*Coefficients::makeHighPass (osr, 5200.0f));
         filter.reset();
     }
     for (auto& filter : sheenBandPass)
     {
-        filter.coefficients = Coefficients::makeBandPass (osr, 3300.0f, 0.85f);
+        filter.setCoefficients (*Coefficients::makeBandPass (osr, 3300.0f, 0.85f));
         filter.reset();
     }
 

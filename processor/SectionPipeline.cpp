@@ -1,0 +1,574 @@
+// The section kernel's stages for every Highway target.
+//
+// A range of samples is cut into chunks that move through the chain as a pipeline: in round t the
+// input stage and the Body and Attack-level recursions take chunk t, Density's low-pass chunk
+// t - 1, Sheen's filters chunk t - 2 and Attack's envelopes chunk t - 3. No section feeds back into
+// an earlier one and the channels never meet, so this computes the same numbers as running the
+// sections sample by sample; it lets the recursions of four sections, each a chain of dependent
+// operations, overlap in one loop. The recursions run on channel pairs in two lanes; the stateless
+// arithmetic and the hyperbolic tangents run over the interleaved signals in full vectors.
+//
+// Every arithmetic step is the reference's single-precision operation in the reference's order
+// (ToneSections.cpp); min, max and clamps keep its operand order, so NaN and -0 come out the same.
+// This file must build without fused multiply-adds (-ffp-contract=off).
+
+#include "processor/SectionPipeline.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "processor/SectionPipeline.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+
+#include <hwy/highway.h>
+
+#include "processor/VectorTanh-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace orvix::pipeline::HWY_NAMESPACE
+{
+namespace hn = hwy::HWY_NAMESPACE;
+using orvix::HWY_NAMESPACE::Tanh;
+
+// At most as many lanes as the scratch padding holds.
+using D = hn::CappedTag<float, padding>;
+using V = hn::Vec<D>;
+
+//==============================================================================
+// Scalar helpers with the reference's operand order.
+
+// v < 0 ? 0 : (v > 1 ? 1 : v)
+HWY_INLINE V Clamp01 (D d, V v)
+{
+    const V zero = hn::Zero (d);
+    const V one = hn::Set (d, 1.0f);
+    return hn::IfThenElse (hn::Lt (v, zero), zero, hn::IfThenElse (hn::Gt (v, one), one, v));
+}
+
+// std::max (v, 0): v < 0 ? 0 : v
+HWY_INLINE V MaxZero (D d, V v)
+{
+    const V zero = hn::Zero (d);
+    return hn::IfThenElse (hn::Lt (v, zero), zero, v);
+}
+
+// std::min (v, limit): limit < v ? limit : v
+HWY_INLINE V MinWith (V v, V limit)
+{
+    return hn::IfThenElse (hn::Lt (limit, v), limit, v);
+}
+
+HWY_INLINE V Constant (D d, float value) { return hn::Set (d, value); }
+
+// A coefficient at an interleaved position: the same for every sample, or from its array.
+HWY_INLINE V Field (D d, float k, size_t) { return hn::Set (d, k); }
+HWY_INLINE V Field (D d, const float* k, size_t position) { return hn::LoadU (d, k + position); }
+
+// The same for the input and output stages, which work on the two channels apart.
+HWY_INLINE void FieldPair (D d, float k, size_t, V& channel0, V& channel1)
+{
+    channel0 = channel1 = hn::Set (d, k);
+}
+HWY_INLINE void FieldPair (D d, const float* k, size_t position, V& channel0, V& channel1)
+{
+    hn::LoadInterleaved2 (d, k + position, channel0, channel1);
+}
+
+//==============================================================================
+// Stateless stages over interleaved positions.
+
+// y[position] := op (position) for samples [begin, end); in the last vector the lanes past the
+// end keep their values.
+template <class Op>
+HWY_INLINE void UpdateSignal (float* signal, size_t begin, size_t end, Op op)
+{
+    const D d;
+    const size_t lanes = hn::Lanes (d);
+    size_t position = 2 * begin;
+    const size_t stop = 2 * end;
+    for (; position + lanes <= stop; position += lanes)
+        hn::StoreU (op (position), d, signal + position);
+
+    if (position < stop)
+    {
+        const V kept = hn::LoadU (d, signal + position);
+        hn::StoreU (hn::IfThenElse (hn::FirstN (d, stop - position), op (position), kept), d, signal + position);
+    }
+}
+
+// x = the oversampled sample x inGain, interleaved; y starts as x.
+template <class K>
+HWY_INLINE void Input (const Job& job, const K& k, size_t begin, size_t end)
+{
+    const D d;
+    const size_t lanes = hn::Lanes (d);
+    const Signals& s = job.signals;
+    const bool stereo = job.numChannels > 1;
+
+    auto step = [&] (size_t i, const float* channel0, const float* channel1)
+    {
+        V gain0, gain1;
+        FieldPair (d, k[inGain], 2 * i, gain0, gain1);
+        const V x0 = hn::Mul (hn::LoadU (d, channel0), gain0);
+        const V x1 = stereo ? hn::Mul (hn::LoadU (d, channel1), gain1) : hn::Zero (d);
+        hn::StoreInterleaved2 (x0, x1, d, s.x + 2 * i);
+        hn::StoreInterleaved2 (x0, x1, d, s.y + 2 * i);
+    };
+
+    size_t i = begin;
+    for (; i + lanes <= end; i += lanes)
+        step (i, job.channels[0] + i, stereo ? job.channels[1] + i : nullptr);
+
+    // The block ends here: the last samples go through a buffer. The stores run on into the
+    // scratch padding, which nothing reads back.
+    if (i < end)
+    {
+        HWY_ALIGN float tail[2][padding] = {};
+        for (size_t c = 0; c < job.numChannels; ++c)
+            std::copy (job.channels[c] + i, job.channels[c] + end, tail[c]);
+        step (i, tail[0], tail[1]);
+    }
+}
+
+// The block's sample = y x outGain.
+template <class K>
+HWY_INLINE void Output (const Job& job, const K& k, size_t begin, size_t end)
+{
+    const D d;
+    const size_t lanes = hn::Lanes (d);
+    const Signals& s = job.signals;
+
+    auto step = [&] (size_t i, float* channel0, float* channel1)
+    {
+        V y0, y1, gain0, gain1;
+        hn::LoadInterleaved2 (d, s.y + 2 * i, y0, y1);
+        FieldPair (d, k[outGain], 2 * i, gain0, gain1);
+        hn::StoreU (hn::Mul (y0, gain0), d, channel0);
+        hn::StoreU (hn::Mul (y1, gain1), d, channel1);
+    };
+
+    HWY_ALIGN float tail[2][padding];
+    size_t i = begin;
+    for (; i + lanes <= end; i += lanes)
+        step (i, job.channels[0] + i, job.numChannels > 1 ? job.channels[1] + i : tail[1]);
+
+    if (i < end)
+    {
+        step (i, tail[0], tail[1]);
+        for (size_t c = 0; c < job.numChannels; ++c)
+            std::copy (tail[c], tail[c] + (end - i), job.channels[c] + i);
+    }
+}
+
+// Body: y = x + W (bodyLowMix tanh (3 bodyLow) - bodyBandMix b).
+template <class K>
+HWY_INLINE void Body (const Job& job, const K& k, size_t begin, size_t end)
+{
+    const D d;
+    const Signals& s = job.signals;
+    UpdateSignal (s.y, begin, end, [&] (size_t p)
+    {
+        const V low = Tanh (d, hn::Mul (Constant (d, 3.0f), hn::LoadU (d, s.bodyLow + p)));
+        const V mix = hn::Sub (hn::Mul (Field (d, k[bodyLowMix], p), low), hn::Mul (Field (d, k[bodyBandMix], p), hn::LoadU (d, s.bodyBand + p)));
+        return hn::Add (hn::LoadU (d, s.x + p), hn::Mul (Field (d, k[body], p), mix));
+    });
+}
+
+// Density, then Tape, on the section input y (Density's low-pass already ran on it).
+template <class K>
+HWY_INLINE void DensityAndTape (const Job& job, const K& k, size_t begin, size_t end)
+{
+    const D d;
+    const Signals& s = job.signals;
+    const bool density = job.running.density;
+    const bool tape = job.running.tape;
+    const V one = Constant (d, 1.0f);
+
+    UpdateSignal (s.y, begin, end, [&] (size_t p)
+    {
+        V y = hn::LoadU (d, s.y + p);
+        if (density)
+        {
+            const V room = MaxZero (d, hn::Sub (one, hn::Abs (y)));
+            const V shaped = hn::Add (y, hn::Mul (hn::Mul (Field (d, k[densityDrive], p), y), hn::Mul (room, room)));
+            const V e = Clamp01 (d, hn::Div (hn::Sub (hn::Abs (shaped), Constant (d, 0.27f)), Constant (d, 0.3f)));
+            const V trim = hn::Mul (Field (d, k[densityTrim], p), hn::Add (one, hn::Mul (Field (d, k[densityLift], p), e)));
+            const V edge = hn::Mul (Field (d, k[densityEdge], p), hn::Sub (shaped, hn::LoadU (d, s.densityLow + p)));
+            y = hn::Mul (trim, hn::Add (shaped, edge));
+        }
+        if (tape)
+        {
+            const V drive = Field (d, k[tapeDrive], p);
+            const V driven = hn::Div (hn::Mul (Field (d, k[tapeGain], p), Tanh (d, hn::Mul (drive, y))), drive);
+            y = hn::Add (driven, hn::Mul (Field (d, k[tapeDry], p), hn::Sub (y, Tanh (d, y))));
+        }
+        return y;
+    });
+}
+
+// Sheen: y = sheenDryMix y + sheenHighMix tanh (1.4 h) + sheenBandMix bp.
+template <class K>
+HWY_INLINE void Sheen (const Job& job, const K& k, size_t begin, size_t end)
+{
+    const D d;
+    const Signals& s = job.signals;
+    UpdateSignal (s.y, begin, end, [&] (size_t p)
+    {
+        const V high = Tanh (d, hn::Mul (Constant (d, 1.4f), hn::LoadU (d, s.sheenHigh + p)));
+        const V dryAndHigh = hn::Add (hn::Mul (Field (d, k[sheenDryMix], p), hn::LoadU (d, s.y + p)),
+                                      hn::Mul (Field (d, k[sheenHighMix], p), high));
+        return hn::Add (dryAndHigh, hn::Mul (Field (d, k[sheenBandMix], p), hn::LoadU (d, s.sheenBand + p)));
+    });
+}
+
+// Attack, from the updated fast and slow envelopes, the level before its update and |x|.
+template <class K>
+HWY_INLINE void Attack (const Job& job, const K& k, size_t begin, size_t end)
+{
+    const D d;
+    const Signals& s = job.signals;
+    const V one = Constant (d, 1.0f);
+
+    UpdateSignal (s.y, begin, end, [&] (size_t p)
+    {
+        const V fast = hn::LoadU (d, s.fast + p);
+        const V slow = hn::LoadU (d, s.slow + p);
+        const V rise = hn::Div (hn::Sub (fast, slow), hn::Add (slow, Constant (d, 0.04f)));
+        const V snap = MinWith (MaxZero (d, rise), Constant (d, 1.2f));
+
+        const V a = hn::Abs (hn::LoadU (d, s.x + p));
+        const V level = hn::LoadU (d, s.level + p);
+        auto gate = [&] (V from, float low, float width) { return Clamp01 (d, hn::Div (hn::Sub (from, Constant (d, low)), Constant (d, width))); };
+        auto falling = [&] (V from, float high, float width) { return Clamp01 (d, hn::Div (hn::Sub (Constant (d, high), from), Constant (d, width))); };
+        const V hotGate = gate (a, 0.42f, 0.1f);
+        const V loudGate = gate (a, 0.3f, 0.1f);
+        const V peakGate = gate (a, 0.435f, 0.055f);
+        const V riseGate = gate (a, 0.32f, 0.12f);
+        const V capGate = falling (a, 0.48f, 0.045f);
+        const V quietGate = falling (level, 0.068f, 0.019f);
+        const V silenceGate = falling (level, 0.033f, 0.02f);
+        const V busyGate = gate (level, 0.16f, 0.055f);
+
+        const V P = Field (d, k[attack], p);
+        const V tame = Field (d, k[attackTame], p);
+        const V snapOver = MaxZero (d, hn::Sub (snap, Constant (d, 0.65f)));
+
+        const V direct = hn::Mul (P, hn::Add (hn::Mul (hn::Mul (Constant (d, 1.65f), snap), Field (d, k[attackDirect], p)), Constant (d, 0.016f)));
+        const V over = hn::Mul (Field (d, k[cubeTame], p), hn::Mul (snapOver, snapOver));
+        const V hot = hn::Mul (hn::Mul (hn::Mul (hn::Mul (Field (d, k[cubeHot], p), hotGate), MinWith (hn::Mul (Constant (d, 2.0f), snap), one)),
+                                        hn::Sub (one, hn::Mul (hn::Mul (Field (d, k[quietPeakMid], p), quietGate), peakGate))),
+                               hn::Add (tame, hn::Mul (Field (d, k[attackSpare], p), hn::Sub (one, quietGate))));
+        const V loud = hn::Mul (hn::Mul (hn::Mul (Field (d, k[loudMid], p), loudGate), capGate), silenceGate);
+        const V attackGain = hn::Add (hn::Add (hn::Add (direct, over), hot), loud);
+
+        const V overshoot = MaxZero (d, hn::Sub (attackGain, Constant (d, 0.55f)));
+        const V attackLimit = hn::Div (hn::Mul (Field (d, k[kneeLimit], p), hn::Mul (overshoot, overshoot)), hn::Add (overshoot, Constant (d, 0.24f)));
+        const V attackBoost = hn::Mul (hn::Mul (Field (d, k[kneeBoost], p), busyGate), riseGate);
+        const V factor = hn::Add (hn::Sub (hn::Add (one, attackGain), attackLimit), attackBoost);
+        return hn::Mul (hn::LoadU (d, s.y + p), factor);
+    });
+}
+
+//==============================================================================
+// Recursions on channel pairs.
+
+// Which recursions run in a pass.
+enum Stage : unsigned
+{
+    bodyStage = 1,    // Body's low-pass and band-pass, on x
+    levelStage = 2,   // Attack's level envelope, on |x|
+    densityStage = 4, // Density's low-pass, on y
+    sheenStage = 8,   // Sheen's high-pass and band-pass, on y
+    attackStage = 16, // Attack's fast and slow envelopes, on |y|
+    allStages = 32
+};
+
+// Two lanes hold channels 0 and 1; a target with one lane runs the channels one after the other.
+using DP = hn::CappedTag<float, 2>;
+using VP = hn::Vec<DP>;
+
+struct BiquadLanes
+{
+    VP b0, b1, b2, a1, a2, s1, s2;
+
+    BiquadLanes (DP d, const BiquadPair& f, size_t c)
+        : b0 (hn::LoadU (d, f.b0 + c)), b1 (hn::LoadU (d, f.b1 + c)), b2 (hn::LoadU (d, f.b2 + c)),
+          a1 (hn::LoadU (d, f.a1 + c)), a2 (hn::LoadU (d, f.a2 + c)), s1 (hn::LoadU (d, f.s1 + c)), s2 (hn::LoadU (d, f.s2 + c))
+    {
+    }
+
+    void store (DP d, BiquadPair& f, size_t c) const
+    {
+        hn::StoreU (s1, d, f.s1 + c);
+        hn::StoreU (s2, d, f.s2 + c);
+    }
+
+    // The framework's transposed direct form II, operation by operation.
+    HWY_INLINE VP process (VP x)
+    {
+        const VP output = hn::Add (hn::Mul (b0, x), s1);
+        s1 = hn::Add (hn::Sub (hn::Mul (b1, x), hn::Mul (a1, output)), s2);
+        s2 = hn::Sub (hn::Mul (b2, x), hn::Mul (a2, output));
+        return output;
+    }
+};
+
+// v := v + (input - v) k
+HWY_INLINE VP OnePole (VP v, VP input, VP k) { return hn::Add (v, hn::Mul (hn::Sub (input, v), k)); }
+
+// The recursions of `Stages` over `count` samples, each stage from its own first sample.
+template <unsigned Stages>
+void Recurse (Recursions& r, const Signals& s, const size_t* first, size_t count)
+{
+    const DP d;
+    const size_t lanes = hn::Lanes (d);
+
+    for (size_t c = 0; c < 2; c += lanes)
+    {
+        VP bodyLow = hn::LoadU (d, r.bodyLow + c), level = hn::LoadU (d, r.attackLevel + c);
+        VP densityLow = hn::LoadU (d, r.densityLow + c);
+        VP fast = hn::LoadU (d, r.attackFast + c), slow = hn::LoadU (d, r.attackSlow + c);
+        const VP kBody = hn::LoadU (d, r.onePole[0] + c), kFast = hn::LoadU (d, r.onePole[1] + c);
+        const VP kSlow = hn::LoadU (d, r.onePole[2] + c), kLevel = hn::LoadU (d, r.onePole[3] + c);
+        const VP kDensity = hn::LoadU (d, r.onePole[4] + c);
+        BiquadLanes bodyBand (d, r.bodyBand, c), sheenHigh (d, r.sheenHigh, c), sheenBand (d, r.sheenBand, c);
+
+        const size_t bodyAt = 2 * first[0] + c, levelAt = 2 * first[1] + c, densityAt = 2 * first[2] + c;
+        const size_t sheenAt = 2 * first[3] + c, attackAt = 2 * first[4] + c;
+
+        for (size_t j = 0; j < 2 * count; j += 2)
+        {
+            if constexpr ((Stages & bodyStage) != 0)
+            {
+                const VP x = hn::LoadU (d, s.x + bodyAt + j);
+                bodyLow = OnePole (bodyLow, x, kBody);
+                hn::StoreU (bodyLow, d, s.bodyLow + bodyAt + j);
+                hn::StoreU (bodyBand.process (x), d, s.bodyBand + bodyAt + j);
+            }
+            if constexpr ((Stages & levelStage) != 0)
+            {
+                hn::StoreU (level, d, s.level + levelAt + j);
+                level = OnePole (level, hn::Abs (hn::LoadU (d, s.x + levelAt + j)), kLevel);
+            }
+            if constexpr ((Stages & densityStage) != 0)
+            {
+                densityLow = OnePole (densityLow, hn::LoadU (d, s.y + densityAt + j), kDensity);
+                hn::StoreU (densityLow, d, s.densityLow + densityAt + j);
+            }
+            if constexpr ((Stages & sheenStage) != 0)
+            {
+                const VP y = hn::LoadU (d, s.y + sheenAt + j);
+                hn::StoreU (sheenHigh.process (y), d, s.sheenHigh + sheenAt + j);
+                hn::StoreU (sheenBand.process (y), d, s.sheenBand + sheenAt + j);
+            }
+            if constexpr ((Stages & attackStage) != 0)
+            {
+                const VP magnitude = hn::Abs (hn::LoadU (d, s.y + attackAt + j));
+                fast = OnePole (fast, magnitude, kFast);
+                slow = OnePole (slow, magnitude, kSlow);
+                hn::StoreU (fast, d, s.fast + attackAt + j);
+                hn::StoreU (slow, d, s.slow + attackAt + j);
+            }
+        }
+
+        hn::StoreU (bodyLow, d, r.bodyLow + c);
+        hn::StoreU (level, d, r.attackLevel + c);
+        hn::StoreU (densityLow, d, r.densityLow + c);
+        hn::StoreU (fast, d, r.attackFast + c);
+        hn::StoreU (slow, d, r.attackSlow + c);
+        bodyBand.store (d, r.bodyBand, c);
+        sheenHigh.store (d, r.sheenHigh, c);
+        sheenBand.store (d, r.sheenBand, c);
+    }
+}
+
+using RecurseFunction = void (*) (Recursions&, const Signals&, const size_t*, size_t);
+
+template <size_t... Stages>
+constexpr std::array<RecurseFunction, sizeof...(Stages)> makeRecurseTable (std::index_sequence<Stages...>)
+{
+    return { &Recurse<(unsigned) Stages>... };
+}
+
+// One round's recursions. Each stage has its own first sample and count; only a range's last
+// chunk is shorter, so the passes run all stages together up to the shortest count, then the rest.
+HWY_INLINE void RecurseRound (const Job& job, const std::array<size_t, 5>& first, const std::array<size_t, 5>& count)
+{
+    static constexpr auto table = makeRecurseTable (std::make_index_sequence<allStages>());
+
+    size_t done = 0;
+    for (;;)
+    {
+        unsigned stages = 0;
+        size_t upTo = 0;
+        for (unsigned stage = 0; stage < 5; ++stage)
+            if (count[stage] > done)
+            {
+                stages |= 1u << stage;
+                upTo = upTo == 0 ? count[stage] : std::min (upTo, count[stage]);
+            }
+
+        if (stages == 0)
+            return;
+
+        std::array<size_t, 5> from;
+        for (size_t stage = 0; stage < 5; ++stage)
+            from[stage] = first[stage] + done;
+
+        table[stages] (*job.recursions, job.signals, from.data(), upTo - done);
+        done = upTo;
+    }
+}
+
+//==============================================================================
+
+template <class K>
+void Run (const Job& job, const K& k)
+{
+    const size_t n = job.end - job.begin;
+    const size_t chunks = (n + chunkLength - 1) / chunkLength;
+    const Running& on = job.running;
+
+    // Chunk `chunk` lagged by `lag` rounds in round `round`: its samples, or none.
+    auto range = [&] (size_t round, size_t lag, size_t& begin, size_t& end)
+    {
+        if (round < lag || round - lag >= chunks)
+            return false;
+        begin = job.begin + (round - lag) * chunkLength;
+        end = std::min (begin + chunkLength, job.end);
+        return true;
+    };
+
+    for (size_t round = 0; round < chunks + 3; ++round)
+    {
+        size_t begin0 = 0, end0 = 0, begin1 = 0, end1 = 0, begin2 = 0, end2 = 0, begin3 = 0, end3 = 0;
+        const bool has0 = range (round, 0, begin0, end0);
+        const bool has1 = range (round, 1, begin1, end1);
+        const bool has2 = range (round, 2, begin2, end2);
+        const bool has3 = range (round, 3, begin3, end3);
+
+        if (has0)
+            Input (job, k, begin0, end0);
+
+        const std::array<size_t, 5> first { begin0, begin0, begin1, begin2, begin3 };
+        const std::array<size_t, 5> count { has0 && on.body ? end0 - begin0 : 0,
+                                            has0 && on.attack ? end0 - begin0 : 0,
+                                            has1 && on.density ? end1 - begin1 : 0,
+                                            has2 && on.sheen ? end2 - begin2 : 0,
+                                            has3 && on.attack ? end3 - begin3 : 0 };
+        RecurseRound (job, first, count);
+
+        if (has0 && on.body)
+            Body (job, k, begin0, end0);
+        if (has1 && (on.density || on.tape))
+            DensityAndTape (job, k, begin1, end1);
+        if (has2 && on.sheen)
+            Sheen (job, k, begin2, end2);
+        if (has3)
+        {
+            if (on.attack)
+                Attack (job, k, begin3, end3);
+            Output (job, k, begin3, end3);
+        }
+    }
+}
+
+const char* TargetName() { return hwy::TargetName (HWY_TARGET); }
+
+void RunSteady (const Job& job, const SteadyCoefficients& k) { Run (job, k); }
+void RunMoving (const Job& job, const CoefficientArrays& k) { Run (job, k); }
+
+//==============================================================================
+// The per-sample coefficients while parameters move, as makeSectionCoefficients forms them.
+
+void FormCoefficients (ValueArrays values, size_t count, const WritableCoefficientArrays& out,
+                       float* outputDb, float* densityTrimDb)
+{
+    const D d;
+    const size_t lanes = hn::Lanes (d);
+    const V one = Constant (d, 1.0f);
+
+    for (size_t p = 0; p < count; p += lanes)
+    {
+        const V W = hn::LoadU (d, values[1] + p), Dn = hn::LoadU (d, values[2] + p), H = hn::LoadU (d, values[3] + p);
+        const V A = hn::LoadU (d, values[4] + p), P = hn::LoadU (d, values[5] + p);
+
+        const V attackTop = Clamp01 (d, hn::Div (hn::Sub (P, Constant (d, 0.4f)), Constant (d, 0.35f)));
+        hn::StoreU (hn::Add (hn::Sub (hn::LoadU (d, values[6] + p), hn::Mul (Constant (d, 2.7f), P)), hn::Mul (Constant (d, 1.55f), attackTop)), d, outputDb + p);
+
+        const V densityOver = MaxZero (d, hn::Sub (Dn, Constant (d, 0.4f)));
+        hn::StoreU (hn::Mul (Constant (d, -6.2f), densityOver), d, densityTrimDb + p);
+
+        hn::StoreU (W, d, out[body] + p);
+        hn::StoreU (hn::Add (Constant (d, 0.37f), hn::Mul (Constant (d, 0.11f), W)), d, out[bodyLowMix] + p);
+        hn::StoreU (hn::Sub (Constant (d, 0.6f), hn::Mul (Constant (d, 0.1f), W)), d, out[bodyBandMix] + p);
+
+        const V densityPow = hn::Mul (Dn, hn::Sqrt (Dn));
+        const V densityKnee = Clamp01 (d, hn::Div (hn::Sub (Dn, Constant (d, 0.36f)), Constant (d, 0.14f)));
+        const V densityEase = hn::Sub (one, hn::Mul (Constant (d, 0.8f), Clamp01 (d, hn::Div (hn::Sub (Dn, Constant (d, 0.5f)), Constant (d, 0.25f)))));
+        const V driveBase = hn::Add (Constant (d, 1.33f), hn::Mul (hn::Mul (Constant (d, 0.43f), densityEase), densityKnee));
+        hn::StoreU (hn::Mul (hn::Mul (driveBase, densityPow), hn::Sub (one, hn::Mul (Constant (d, 0.44f), densityOver))), d, out[densityDrive] + p);
+        hn::StoreU (hn::Mul (hn::Add (Constant (d, 0.12f), hn::Mul (Constant (d, 0.58f), densityKnee)), densityPow), d, out[densityEdge] + p);
+        hn::StoreU (hn::Mul (hn::Mul (Constant (d, 0.44f), densityPow), densityKnee), d, out[densityLift] + p);
+
+        hn::StoreU (hn::Add (one, hn::Mul (Constant (d, 0.85f), H)), d, out[tapeDrive] + p);
+        hn::StoreU (hn::Add (one, hn::Mul (hn::Sub (Constant (d, 0.68f), hn::Mul (Constant (d, 0.14f), H)), H)), d, out[tapeGain] + p);
+        hn::StoreU (hn::Sub (one, H), d, out[tapeDry] + p);
+
+        const V sheenOver = MaxZero (d, hn::Sub (A, Constant (d, 0.3f)));
+        hn::StoreU (hn::Sub (one, hn::Mul (Constant (d, 0.08f), MinWith (hn::Mul (Constant (d, 8.0f), A), one))), d, out[sheenDryMix] + p);
+        hn::StoreU (hn::Mul (A, hn::Sub (hn::Add (Constant (d, 0.96f), hn::Mul (Constant (d, 0.33f), A)), hn::Mul (Constant (d, 0.48f), sheenOver))), d, out[sheenHighMix] + p);
+        hn::StoreU (hn::Sub (hn::Mul (Constant (d, 0.43f), A), hn::Mul (Constant (d, 0.31f), sheenOver)), d, out[sheenBandMix] + p);
+
+        const V mid = Clamp01 (d, hn::Div (hn::Sub (P, Constant (d, 0.25f)), Constant (d, 0.35f)));
+        const V tame = hn::Sub (one, hn::Mul (Constant (d, 0.42f), Clamp01 (d, hn::Div (hn::Sub (P, Constant (d, 0.22f)), Constant (d, 0.53f)))));
+        const V cube = hn::Mul (hn::Mul (P, P), P);
+        hn::StoreU (P, d, out[attack] + p);
+        hn::StoreU (mid, d, out[attackMid] + p);
+        hn::StoreU (tame, d, out[attackTame] + p);
+        hn::StoreU (hn::Sub (one, hn::Mul (Constant (d, 0.45f), hn::Sub (one, tame))), d, out[attackDirect] + p);
+        hn::StoreU (hn::Mul (Constant (d, 0.45f), hn::Sub (one, tame)), d, out[attackSpare] + p);
+        hn::StoreU (hn::Mul (hn::Mul (hn::Mul (Constant (d, 0.7f), P), mid), hn::Sub (one, attackTop)), d, out[kneeBoost] + p);
+        const V topCube = hn::Mul (hn::Mul (attackTop, attackTop), attackTop);
+        hn::StoreU (hn::Mul (hn::Mul (Constant (d, 0.82f), attackTop), hn::Add (hn::Mul (Constant (d, 0.75f), topCube), Constant (d, 0.25f))), d, out[kneeLimit] + p);
+        hn::StoreU (hn::Mul (hn::Mul (Constant (d, 5.0f), cube), tame), d, out[cubeTame] + p);
+        hn::StoreU (hn::Mul (Constant (d, 2.2f), cube), d, out[cubeHot] + p);
+        hn::StoreU (hn::Mul (hn::Mul (Constant (d, 0.65f), P), mid), d, out[loudMid] + p);
+        hn::StoreU (hn::Mul (Constant (d, 0.78f), mid), d, out[quietPeakMid] + p);
+    }
+}
+} // namespace orvix::pipeline::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace orvix::pipeline
+{
+HWY_EXPORT (TargetName);
+HWY_EXPORT (RunSteady);
+HWY_EXPORT (RunMoving);
+HWY_EXPORT (FormCoefficients);
+
+const char* targetName() noexcept
+{
+    return HWY_DYNAMIC_DISPATCH (TargetName)();
+}
+
+void run (const Job& job, const SteadyCoefficients& coefficients) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (RunSteady) (job, coefficients);
+}
+
+void run (const Job& job, const CoefficientArrays& coefficients) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (RunMoving) (job, coefficients);
+}
+
+void formCoefficients (ValueArrays values, std::size_t count, const WritableCoefficientArrays& out,
+                       float* outputDb, float* densityTrimDb) noexcept
+{
+    HWY_DYNAMIC_DISPATCH (FormCoefficients) (values, count, out, outputDb, densityTrimDb);
+}
+} // namespace orvix::pipeline
+#endif
