@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
+#include <utility>
 
 namespace orvix
 {
@@ -58,8 +60,7 @@ pipeline::SteadyCoefficients steadyFrom (const SectionCoefficients& k) noexcept
 // Which sections run at sample i of the value arrays (a NaN amount counts as 0).
 pipeline::Running runningAt (const std::array<float*, 7>& values, std::size_t i) noexcept
 {
-    return { values[1][2 * i] > 0.0f, values[2][2 * i] > 0.0f, values[3][2 * i] > 0.0f,
-             values[4][2 * i] > 0.0f, values[5][2 * i] > 0.0f };
+    return { values[1][i] > 0.0f, values[2][i] > 0.0f, values[3][i] > 0.0f, values[4][i] > 0.0f, values[5][i] > 0.0f };
 }
 
 bool operator== (const pipeline::Running& a, const pipeline::Running& b) noexcept
@@ -72,7 +73,8 @@ void fill (float* array, std::size_t count, float value) noexcept
     std::fill (array, array + count, value);
 }
 
-// A gain per sample from its decibel array (each value twice), or once when its inputs stand still.
+// A gain per sample from its decibel values, or once when its inputs stand still; laid out like
+// the signals.
 void formGain (float* gain, const float* dB, std::size_t n, bool moving) noexcept
 {
     if (! moving)
@@ -81,8 +83,20 @@ void formGain (float* gain, const float* dB, std::size_t n, bool moving) noexcep
         return;
     }
 
-    for (std::size_t i = 0; i < 2 * n; i += 2)
-        gain[i] = gain[i + 1] = gainFromDb (dB[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        gain[2 * i] = gain[2 * i + 1] = gainFromDb (dB[i]);
+}
+
+// n steps of every smoother, one value per step and slot. The smoothers are stepped as local
+// copies, so that their values stay in registers.
+template <std::size_t... Slot>
+void stepSmoothers (SectionKernel::Smoothers& smoothers, const std::array<float*, 7>& values, std::size_t n,
+                    std::index_sequence<Slot...>) noexcept
+{
+    auto local = smoothers;
+    for (std::size_t i = 0; i < n; ++i)
+        ((values[Slot][i] = std::get<Slot> (local).getNextValue()), ...);
+    smoothers = local;
 }
 } // namespace
 
@@ -196,24 +210,13 @@ void SectionKernel::processMoving (pipeline::Job job, Smoothers& smoothers) noex
 {
     const std::size_t n = job.end;
 
-    // One step of every smoother per sample; those that stand still give their target throughout.
+    // One step of every smoother per sample.
     std::array<bool, 7> moving {};
     for (std::size_t slot = 0; slot < smoothers.size(); ++slot)
-    {
-        auto& smoother = smoothers[slot];
-        float* value = values[slot];
-        moving[slot] = smoother.isSmoothing();
-        if (! moving[slot])
-        {
-            fill (value, 2 * n, smoother.getTargetValue());
-            continue;
-        }
+        moving[slot] = smoothers[slot].isSmoothing();
+    stepSmoothers (smoothers, values, n, std::make_index_sequence<7>());
 
-        for (std::size_t i = 0; i < 2 * n; i += 2)
-            value[i] = value[i + 1] = smoother.getNextValue();
-    }
-
-    pipeline::formCoefficients (values.data(), 2 * n, arrays, outputDb, densityTrimDb);
+    pipeline::formCoefficients (values.data(), n, arrays, outputDb, densityTrimDb);
     formGain (arrays[pipeline::inGain], values[0], n, moving[0]);
     formGain (arrays[pipeline::outGain], outputDb, n, moving[5] || moving[6]);
     formGain (arrays[pipeline::densityTrim], densityTrimDb, n, moving[2]);

@@ -62,6 +62,19 @@ HWY_INLINE V MinWith (V v, V limit)
 
 HWY_INLINE V Constant (D d, float value) { return hn::Set (d, value); }
 
+// clamp01 (n / width) for a constant width > 0. A vector whose lanes all lie clearly outside the
+// ramp skips the division: below -1e-30 the quotient is negative and normal (it is larger than n
+// in magnitude), so the clamp gives 0; above width x 1.0001 the quotient exceeds 1 despite
+// rounding, so the clamp gives 1. Any other lane, NaN included, takes the division.
+HWY_INLINE V Ramp01 (D d, V n, float width)
+{
+    const auto below = hn::Lt (n, Constant (d, -1.0e-30f));
+    const auto above = hn::Gt (n, Constant (d, width * 1.0001f));
+    if (hn::AllTrue (d, hn::Or (below, above)))
+        return hn::IfThenElseZero (above, Constant (d, 1.0f));
+    return Clamp01 (d, hn::Div (n, Constant (d, width)));
+}
+
 // A coefficient at an interleaved position: the same for every sample, or from its array.
 HWY_INLINE V Field (D d, float k, size_t) { return hn::Set (d, k); }
 HWY_INLINE V Field (D d, const float* k, size_t position) { return hn::LoadU (d, k + position); }
@@ -100,11 +113,11 @@ HWY_INLINE void UpdateSignal (float* signal, size_t begin, size_t end, Op op)
 
 // x = the oversampled sample x inGain, interleaved; y starts as x.
 template <class K>
-HWY_INLINE void Input (const Job& job, const K& k, size_t begin, size_t end)
+HWY_INLINE void Input (const Job& job, const K k, size_t begin, size_t end)
 {
     const D d;
     const size_t lanes = hn::Lanes (d);
-    const Signals& s = job.signals;
+    const Signals s = job.signals;
     const bool stereo = job.numChannels > 1;
 
     auto step = [&] (size_t i, const float* channel0, const float* channel1)
@@ -134,11 +147,11 @@ HWY_INLINE void Input (const Job& job, const K& k, size_t begin, size_t end)
 
 // The block's sample = y x outGain.
 template <class K>
-HWY_INLINE void Output (const Job& job, const K& k, size_t begin, size_t end)
+HWY_INLINE void Output (const Job& job, const K k, size_t begin, size_t end)
 {
     const D d;
     const size_t lanes = hn::Lanes (d);
-    const Signals& s = job.signals;
+    const Signals s = job.signals;
 
     auto step = [&] (size_t i, float* channel0, float* channel1)
     {
@@ -164,10 +177,10 @@ HWY_INLINE void Output (const Job& job, const K& k, size_t begin, size_t end)
 
 // Body: y = x + W (bodyLowMix tanh (3 bodyLow) - bodyBandMix b).
 template <class K>
-HWY_INLINE void Body (const Job& job, const K& k, size_t begin, size_t end)
+HWY_INLINE void Body (const Job& job, const K k, size_t begin, size_t end)
 {
     const D d;
-    const Signals& s = job.signals;
+    const Signals s = job.signals;
     UpdateSignal (s.y, begin, end, [&] (size_t p)
     {
         const V low = Tanh (d, hn::Mul (Constant (d, 3.0f), hn::LoadU (d, s.bodyLow + p)));
@@ -178,10 +191,10 @@ HWY_INLINE void Body (const Job& job, const K& k, size_t begin, size_t end)
 
 // Density, then Tape, on the section input y (Density's low-pass already ran on it).
 template <class K>
-HWY_INLINE void DensityAndTape (const Job& job, const K& k, size_t begin, size_t end)
+HWY_INLINE void DensityAndTape (const Job& job, const K k, size_t begin, size_t end)
 {
     const D d;
-    const Signals& s = job.signals;
+    const Signals s = job.signals;
     const bool density = job.running.density;
     const bool tape = job.running.tape;
     const V one = Constant (d, 1.0f);
@@ -193,7 +206,7 @@ HWY_INLINE void DensityAndTape (const Job& job, const K& k, size_t begin, size_t
         {
             const V room = MaxZero (d, hn::Sub (one, hn::Abs (y)));
             const V shaped = hn::Add (y, hn::Mul (hn::Mul (Field (d, k[densityDrive], p), y), hn::Mul (room, room)));
-            const V e = Clamp01 (d, hn::Div (hn::Sub (hn::Abs (shaped), Constant (d, 0.27f)), Constant (d, 0.3f)));
+            const V e = Ramp01 (d, hn::Sub (hn::Abs (shaped), Constant (d, 0.27f)), 0.3f);
             const V trim = hn::Mul (Field (d, k[densityTrim], p), hn::Add (one, hn::Mul (Field (d, k[densityLift], p), e)));
             const V edge = hn::Mul (Field (d, k[densityEdge], p), hn::Sub (shaped, hn::LoadU (d, s.densityLow + p)));
             y = hn::Mul (trim, hn::Add (shaped, edge));
@@ -210,10 +223,10 @@ HWY_INLINE void DensityAndTape (const Job& job, const K& k, size_t begin, size_t
 
 // Sheen: y = sheenDryMix y + sheenHighMix tanh (1.4 h) + sheenBandMix bp.
 template <class K>
-HWY_INLINE void Sheen (const Job& job, const K& k, size_t begin, size_t end)
+HWY_INLINE void Sheen (const Job& job, const K k, size_t begin, size_t end)
 {
     const D d;
-    const Signals& s = job.signals;
+    const Signals s = job.signals;
     UpdateSignal (s.y, begin, end, [&] (size_t p)
     {
         const V high = Tanh (d, hn::Mul (Constant (d, 1.4f), hn::LoadU (d, s.sheenHigh + p)));
@@ -225,10 +238,10 @@ HWY_INLINE void Sheen (const Job& job, const K& k, size_t begin, size_t end)
 
 // Attack, from the updated fast and slow envelopes, the level before its update and |x|.
 template <class K>
-HWY_INLINE void Attack (const Job& job, const K& k, size_t begin, size_t end)
+HWY_INLINE void Attack (const Job& job, const K k, size_t begin, size_t end)
 {
     const D d;
-    const Signals& s = job.signals;
+    const Signals s = job.signals;
     const V one = Constant (d, 1.0f);
 
     UpdateSignal (s.y, begin, end, [&] (size_t p)
@@ -240,8 +253,8 @@ HWY_INLINE void Attack (const Job& job, const K& k, size_t begin, size_t end)
 
         const V a = hn::Abs (hn::LoadU (d, s.x + p));
         const V level = hn::LoadU (d, s.level + p);
-        auto gate = [&] (V from, float low, float width) { return Clamp01 (d, hn::Div (hn::Sub (from, Constant (d, low)), Constant (d, width))); };
-        auto falling = [&] (V from, float high, float width) { return Clamp01 (d, hn::Div (hn::Sub (Constant (d, high), from), Constant (d, width))); };
+        auto gate = [&] (V from, float low, float width) { return Ramp01 (d, hn::Sub (from, Constant (d, low)), width); };
+        auto falling = [&] (V from, float high, float width) { return Ramp01 (d, hn::Sub (Constant (d, high), from), width); };
         const V hotGate = gate (a, 0.42f, 0.1f);
         const V loudGate = gate (a, 0.3f, 0.1f);
         const V peakGate = gate (a, 0.435f, 0.055f);
@@ -263,8 +276,14 @@ HWY_INLINE void Attack (const Job& job, const K& k, size_t begin, size_t end)
         const V loud = hn::Mul (hn::Mul (hn::Mul (Field (d, k[loudMid], p), loudGate), capGate), silenceGate);
         const V attackGain = hn::Add (hn::Add (hn::Add (direct, over), hot), loud);
 
+        // Below the knee the limit's numerator is +0 and its denominator positive: the quotient is
+        // +0 without dividing.
         const V overshoot = MaxZero (d, hn::Sub (attackGain, Constant (d, 0.55f)));
-        const V attackLimit = hn::Div (hn::Mul (Field (d, k[kneeLimit], p), hn::Mul (overshoot, overshoot)), hn::Add (overshoot, Constant (d, 0.24f)));
+        const V limitTop = hn::Mul (Field (d, k[kneeLimit], p), hn::Mul (overshoot, overshoot));
+        const hn::RebindToUnsigned<D> du;
+        const V attackLimit = hn::AllTrue (du, hn::Eq (hn::BitCast (du, limitTop), hn::Zero (du)))
+                                  ? hn::Zero (d)
+                                  : hn::Div (limitTop, hn::Add (overshoot, Constant (d, 0.24f)));
         const V attackBoost = hn::Mul (hn::Mul (Field (d, k[kneeBoost], p), busyGate), riseGate);
         const V factor = hn::Add (hn::Sub (hn::Add (one, attackGain), attackLimit), attackBoost);
         return hn::Mul (hn::LoadU (d, s.y + p), factor);
@@ -320,7 +339,7 @@ HWY_INLINE VP OnePole (VP v, VP input, VP k) { return hn::Add (v, hn::Mul (hn::S
 
 // The recursions of `Stages` over `count` samples, each stage from its own first sample.
 template <unsigned Stages>
-void Recurse (Recursions& r, const Signals& s, const size_t* first, size_t count)
+void Recurse (Recursions& r, const Signals s, const size_t* first, size_t count)
 {
     const DP d;
     const size_t lanes = hn::Lanes (d);
@@ -335,41 +354,55 @@ void Recurse (Recursions& r, const Signals& s, const size_t* first, size_t count
         const VP kDensity = hn::LoadU (d, r.onePole[4] + c);
         BiquadLanes bodyBand (d, r.bodyBand, c), sheenHigh (d, r.sheenHigh, c), sheenBand (d, r.sheenBand, c);
 
+        // Each stage's arrays from its own first sample.
         const size_t bodyAt = 2 * first[0] + c, levelAt = 2 * first[1] + c, densityAt = 2 * first[2] + c;
         const size_t sheenAt = 2 * first[3] + c, attackAt = 2 * first[4] + c;
+        const float* HWY_RESTRICT bodyIn = s.x + bodyAt;
+        float* HWY_RESTRICT bodyLowOut = s.bodyLow + bodyAt;
+        float* HWY_RESTRICT bodyBandOut = s.bodyBand + bodyAt;
+        const float* HWY_RESTRICT levelIn = s.x + levelAt;
+        float* HWY_RESTRICT levelOut = s.level + levelAt;
+        const float* HWY_RESTRICT densityIn = s.y + densityAt;
+        float* HWY_RESTRICT densityOut = s.densityLow + densityAt;
+        const float* HWY_RESTRICT sheenIn = s.y + sheenAt;
+        float* HWY_RESTRICT sheenHighOut = s.sheenHigh + sheenAt;
+        float* HWY_RESTRICT sheenBandOut = s.sheenBand + sheenAt;
+        const float* HWY_RESTRICT attackIn = s.y + attackAt;
+        float* HWY_RESTRICT fastOut = s.fast + attackAt;
+        float* HWY_RESTRICT slowOut = s.slow + attackAt;
 
         for (size_t j = 0; j < 2 * count; j += 2)
         {
             if constexpr ((Stages & bodyStage) != 0)
             {
-                const VP x = hn::LoadU (d, s.x + bodyAt + j);
+                const VP x = hn::LoadU (d, bodyIn + j);
                 bodyLow = OnePole (bodyLow, x, kBody);
-                hn::StoreU (bodyLow, d, s.bodyLow + bodyAt + j);
-                hn::StoreU (bodyBand.process (x), d, s.bodyBand + bodyAt + j);
+                hn::StoreU (bodyLow, d, bodyLowOut + j);
+                hn::StoreU (bodyBand.process (x), d, bodyBandOut + j);
             }
             if constexpr ((Stages & levelStage) != 0)
             {
-                hn::StoreU (level, d, s.level + levelAt + j);
-                level = OnePole (level, hn::Abs (hn::LoadU (d, s.x + levelAt + j)), kLevel);
+                hn::StoreU (level, d, levelOut + j);
+                level = OnePole (level, hn::Abs (hn::LoadU (d, levelIn + j)), kLevel);
             }
             if constexpr ((Stages & densityStage) != 0)
             {
-                densityLow = OnePole (densityLow, hn::LoadU (d, s.y + densityAt + j), kDensity);
-                hn::StoreU (densityLow, d, s.densityLow + densityAt + j);
+                densityLow = OnePole (densityLow, hn::LoadU (d, densityIn + j), kDensity);
+                hn::StoreU (densityLow, d, densityOut + j);
             }
             if constexpr ((Stages & sheenStage) != 0)
             {
-                const VP y = hn::LoadU (d, s.y + sheenAt + j);
-                hn::StoreU (sheenHigh.process (y), d, s.sheenHigh + sheenAt + j);
-                hn::StoreU (sheenBand.process (y), d, s.sheenBand + sheenAt + j);
+                const VP y = hn::LoadU (d, sheenIn + j);
+                hn::StoreU (sheenHigh.process (y), d, sheenHighOut + j);
+                hn::StoreU (sheenBand.process (y), d, sheenBandOut + j);
             }
             if constexpr ((Stages & attackStage) != 0)
             {
-                const VP magnitude = hn::Abs (hn::LoadU (d, s.y + attackAt + j));
+                const VP magnitude = hn::Abs (hn::LoadU (d, attackIn + j));
                 fast = OnePole (fast, magnitude, kFast);
                 slow = OnePole (slow, magnitude, kSlow);
-                hn::StoreU (fast, d, s.fast + attackAt + j);
-                hn::StoreU (slow, d, s.slow + attackAt + j);
+                hn::StoreU (fast, d, fastOut + j);
+                hn::StoreU (slow, d, slowOut + j);
             }
         }
 
@@ -384,7 +417,7 @@ void Recurse (Recursions& r, const Signals& s, const size_t* first, size_t count
     }
 }
 
-using RecurseFunction = void (*) (Recursions&, const Signals&, const size_t*, size_t);
+using RecurseFunction = void (*) (Recursions&, Signals, const size_t*, size_t);
 
 template <size_t... Stages>
 constexpr std::array<RecurseFunction, sizeof...(Stages)> makeRecurseTable (std::index_sequence<Stages...>)
@@ -483,6 +516,12 @@ void RunMoving (const Job& job, const CoefficientArrays& k) { Run (job, k); }
 //==============================================================================
 // The per-sample coefficients while parameters move, as makeSectionCoefficients forms them.
 
+// Stores every value twice, once for each channel.
+HWY_INLINE void StoreTwice (V v, float* to)
+{
+    hn::StoreInterleaved2 (v, v, D(), to);
+}
+
 void FormCoefficients (ValueArrays values, size_t count, const WritableCoefficientArrays& out,
                        float* outputDb, float* densityTrimDb)
 {
@@ -501,42 +540,42 @@ void FormCoefficients (ValueArrays values, size_t count, const WritableCoefficie
         const V densityOver = MaxZero (d, hn::Sub (Dn, Constant (d, 0.4f)));
         hn::StoreU (hn::Mul (Constant (d, -6.2f), densityOver), d, densityTrimDb + p);
 
-        hn::StoreU (W, d, out[body] + p);
-        hn::StoreU (hn::Add (Constant (d, 0.37f), hn::Mul (Constant (d, 0.11f), W)), d, out[bodyLowMix] + p);
-        hn::StoreU (hn::Sub (Constant (d, 0.6f), hn::Mul (Constant (d, 0.1f), W)), d, out[bodyBandMix] + p);
+        StoreTwice (W, out[body] + 2 * p);
+        StoreTwice (hn::Add (Constant (d, 0.37f), hn::Mul (Constant (d, 0.11f), W)), out[bodyLowMix] + 2 * p);
+        StoreTwice (hn::Sub (Constant (d, 0.6f), hn::Mul (Constant (d, 0.1f), W)), out[bodyBandMix] + 2 * p);
 
         const V densityPow = hn::Mul (Dn, hn::Sqrt (Dn));
         const V densityKnee = Clamp01 (d, hn::Div (hn::Sub (Dn, Constant (d, 0.36f)), Constant (d, 0.14f)));
         const V densityEase = hn::Sub (one, hn::Mul (Constant (d, 0.8f), Clamp01 (d, hn::Div (hn::Sub (Dn, Constant (d, 0.5f)), Constant (d, 0.25f)))));
         const V driveBase = hn::Add (Constant (d, 1.33f), hn::Mul (hn::Mul (Constant (d, 0.43f), densityEase), densityKnee));
-        hn::StoreU (hn::Mul (hn::Mul (driveBase, densityPow), hn::Sub (one, hn::Mul (Constant (d, 0.44f), densityOver))), d, out[densityDrive] + p);
-        hn::StoreU (hn::Mul (hn::Add (Constant (d, 0.12f), hn::Mul (Constant (d, 0.58f), densityKnee)), densityPow), d, out[densityEdge] + p);
-        hn::StoreU (hn::Mul (hn::Mul (Constant (d, 0.44f), densityPow), densityKnee), d, out[densityLift] + p);
+        StoreTwice (hn::Mul (hn::Mul (driveBase, densityPow), hn::Sub (one, hn::Mul (Constant (d, 0.44f), densityOver))), out[densityDrive] + 2 * p);
+        StoreTwice (hn::Mul (hn::Add (Constant (d, 0.12f), hn::Mul (Constant (d, 0.58f), densityKnee)), densityPow), out[densityEdge] + 2 * p);
+        StoreTwice (hn::Mul (hn::Mul (Constant (d, 0.44f), densityPow), densityKnee), out[densityLift] + 2 * p);
 
-        hn::StoreU (hn::Add (one, hn::Mul (Constant (d, 0.85f), H)), d, out[tapeDrive] + p);
-        hn::StoreU (hn::Add (one, hn::Mul (hn::Sub (Constant (d, 0.68f), hn::Mul (Constant (d, 0.14f), H)), H)), d, out[tapeGain] + p);
-        hn::StoreU (hn::Sub (one, H), d, out[tapeDry] + p);
+        StoreTwice (hn::Add (one, hn::Mul (Constant (d, 0.85f), H)), out[tapeDrive] + 2 * p);
+        StoreTwice (hn::Add (one, hn::Mul (hn::Sub (Constant (d, 0.68f), hn::Mul (Constant (d, 0.14f), H)), H)), out[tapeGain] + 2 * p);
+        StoreTwice (hn::Sub (one, H), out[tapeDry] + 2 * p);
 
         const V sheenOver = MaxZero (d, hn::Sub (A, Constant (d, 0.3f)));
-        hn::StoreU (hn::Sub (one, hn::Mul (Constant (d, 0.08f), MinWith (hn::Mul (Constant (d, 8.0f), A), one))), d, out[sheenDryMix] + p);
-        hn::StoreU (hn::Mul (A, hn::Sub (hn::Add (Constant (d, 0.96f), hn::Mul (Constant (d, 0.33f), A)), hn::Mul (Constant (d, 0.48f), sheenOver))), d, out[sheenHighMix] + p);
-        hn::StoreU (hn::Sub (hn::Mul (Constant (d, 0.43f), A), hn::Mul (Constant (d, 0.31f), sheenOver)), d, out[sheenBandMix] + p);
+        StoreTwice (hn::Sub (one, hn::Mul (Constant (d, 0.08f), MinWith (hn::Mul (Constant (d, 8.0f), A), one))), out[sheenDryMix] + 2 * p);
+        StoreTwice (hn::Mul (A, hn::Sub (hn::Add (Constant (d, 0.96f), hn::Mul (Constant (d, 0.33f), A)), hn::Mul (Constant (d, 0.48f), sheenOver))), out[sheenHighMix] + 2 * p);
+        StoreTwice (hn::Sub (hn::Mul (Constant (d, 0.43f), A), hn::Mul (Constant (d, 0.31f), sheenOver)), out[sheenBandMix] + 2 * p);
 
         const V mid = Clamp01 (d, hn::Div (hn::Sub (P, Constant (d, 0.25f)), Constant (d, 0.35f)));
         const V tame = hn::Sub (one, hn::Mul (Constant (d, 0.42f), Clamp01 (d, hn::Div (hn::Sub (P, Constant (d, 0.22f)), Constant (d, 0.53f)))));
         const V cube = hn::Mul (hn::Mul (P, P), P);
-        hn::StoreU (P, d, out[attack] + p);
-        hn::StoreU (mid, d, out[attackMid] + p);
-        hn::StoreU (tame, d, out[attackTame] + p);
-        hn::StoreU (hn::Sub (one, hn::Mul (Constant (d, 0.45f), hn::Sub (one, tame))), d, out[attackDirect] + p);
-        hn::StoreU (hn::Mul (Constant (d, 0.45f), hn::Sub (one, tame)), d, out[attackSpare] + p);
-        hn::StoreU (hn::Mul (hn::Mul (hn::Mul (Constant (d, 0.7f), P), mid), hn::Sub (one, attackTop)), d, out[kneeBoost] + p);
+        StoreTwice (P, out[attack] + 2 * p);
+        StoreTwice (mid, out[attackMid] + 2 * p);
+        StoreTwice (tame, out[attackTame] + 2 * p);
+        StoreTwice (hn::Sub (one, hn::Mul (Constant (d, 0.45f), hn::Sub (one, tame))), out[attackDirect] + 2 * p);
+        StoreTwice (hn::Mul (Constant (d, 0.45f), hn::Sub (one, tame)), out[attackSpare] + 2 * p);
+        StoreTwice (hn::Mul (hn::Mul (hn::Mul (Constant (d, 0.7f), P), mid), hn::Sub (one, attackTop)), out[kneeBoost] + 2 * p);
         const V topCube = hn::Mul (hn::Mul (attackTop, attackTop), attackTop);
-        hn::StoreU (hn::Mul (hn::Mul (Constant (d, 0.82f), attackTop), hn::Add (hn::Mul (Constant (d, 0.75f), topCube), Constant (d, 0.25f))), d, out[kneeLimit] + p);
-        hn::StoreU (hn::Mul (hn::Mul (Constant (d, 5.0f), cube), tame), d, out[cubeTame] + p);
-        hn::StoreU (hn::Mul (Constant (d, 2.2f), cube), d, out[cubeHot] + p);
-        hn::StoreU (hn::Mul (hn::Mul (Constant (d, 0.65f), P), mid), d, out[loudMid] + p);
-        hn::StoreU (hn::Mul (Constant (d, 0.78f), mid), d, out[quietPeakMid] + p);
+        StoreTwice (hn::Mul (hn::Mul (Constant (d, 0.82f), attackTop), hn::Add (hn::Mul (Constant (d, 0.75f), topCube), Constant (d, 0.25f))), out[kneeLimit] + 2 * p);
+        StoreTwice (hn::Mul (hn::Mul (Constant (d, 5.0f), cube), tame), out[cubeTame] + 2 * p);
+        StoreTwice (hn::Mul (Constant (d, 2.2f), cube), out[cubeHot] + 2 * p);
+        StoreTwice (hn::Mul (hn::Mul (Constant (d, 0.65f), P), mid), out[loudMid] + 2 * p);
+        StoreTwice (hn::Mul (Constant (d, 0.78f), mid), out[quietPeakMid] + 2 * p);
     }
 }
 } // namespace orvix::pipeline::HWY_NAMESPACE

@@ -97,12 +97,13 @@ const char* targetName() noexcept;
 void run (const Job& job, const SteadyCoefficients& coefficients) noexcept;
 void run (const Job& job, const CoefficientArrays& coefficients) noexcept;
 
-// The smoothed values of the segment's samples, by slot (input dB, the five amounts, output dB),
-// each laid out like the signals.
+// The smoothed values of a pass's samples, by slot (input dB, the five amounts, output dB), one
+// float per sample.
 using ValueArrays = const float* const*;
 
 // Fills every coefficient array except the three gains from the smoothed values of `count`
-// samples, and the decibel values whose powers of ten give the output gain and Density's trim.
+// samples, and the decibel values (one float per sample) whose powers of ten give the output
+// gain and Density's trim.
 void formCoefficients (ValueArrays values, std::size_t count, const WritableCoefficientArrays& out,
                        float* outputDb, float* densityTrimDb) noexcept;
 } // namespace orvix::pipeline
