@@ -63,28 +63,22 @@ pipeline::Running runningAt (const std::array<float*, 7>& values, std::size_t i)
     return { values[1][i] > 0.0f, values[2][i] > 0.0f, values[3][i] > 0.0f, values[4][i] > 0.0f, values[5][i] > 0.0f };
 }
 
-bool operator== (const pipeline::Running& a, const pipeline::Running& b) noexcept
-{
-    return a.body == b.body && a.density == b.density && a.tape == b.tape && a.sheen == b.sheen && a.attack == b.attack;
-}
-
 void fill (float* array, std::size_t count, float value) noexcept
 {
     std::fill (array, array + count, value);
 }
 
-// A gain per sample from its decibel values, or once when its inputs stand still; laid out like
-// the signals.
+// A gain per sample from its decibel values, or once when its inputs stand still.
 void formGain (float* gain, const float* dB, std::size_t n, bool moving) noexcept
 {
     if (! moving)
     {
-        fill (gain, 2 * n, gainFromDb (dB[0]));
+        fill (gain, n, gainFromDb (dB[0]));
         return;
     }
 
     for (std::size_t i = 0; i < n; ++i)
-        gain[2 * i] = gain[2 * i + 1] = gainFromDb (dB[i]);
+        gain[i] = gainFromDb (dB[i]);
 }
 
 // n steps of every smoother, one value per step and slot. The smoothers are stepped as local
@@ -227,14 +221,10 @@ void SectionKernel::processMoving (pipeline::Job job, Smoothers& smoothers) noex
     // Runs of samples over which the same sections run; usually the whole pass.
     for (std::size_t begin = 0; begin < n;)
     {
-        const auto running = runningAt (values, begin);
-        std::size_t end = begin + 1;
-        while (end < n && runningAt (values, end) == running)
-            ++end;
-
+        const std::size_t end = pipeline::runEnd (values.data(), begin, n);
         job.begin = begin;
         job.end = end;
-        job.running = running;
+        job.running = runningAt (values, begin);
         pipeline::run (job, k);
         begin = end;
     }

@@ -32,8 +32,7 @@ namespace orvix::pipeline::HWY_NAMESPACE
 namespace hn = hwy::HWY_NAMESPACE;
 using orvix::HWY_NAMESPACE::Tanh;
 
-// At most as many lanes as the scratch padding holds.
-using D = hn::CappedTag<float, padding>;
+using D = hn::CappedTag<float, maxLanes>;
 using V = hn::Vec<D>;
 
 //==============================================================================
@@ -75,39 +74,75 @@ HWY_INLINE V Ramp01 (D d, V n, float width)
     return Clamp01 (d, hn::Div (n, Constant (d, width)));
 }
 
-// A coefficient at an interleaved position: the same for every sample, or from its array.
+// A coefficient for the samples from i on: the same for every sample, or from its array.
 HWY_INLINE V Field (D d, float k, size_t) { return hn::Set (d, k); }
-HWY_INLINE V Field (D d, const float* k, size_t position) { return hn::LoadU (d, k + position); }
-
-// The same for the input and output stages, which work on the two channels apart.
-HWY_INLINE void FieldPair (D d, float k, size_t, V& channel0, V& channel1)
-{
-    channel0 = channel1 = hn::Set (d, k);
-}
-HWY_INLINE void FieldPair (D d, const float* k, size_t position, V& channel0, V& channel1)
-{
-    hn::LoadInterleaved2 (d, k + position, channel0, channel1);
-}
+HWY_INLINE V Field (D d, const float* k, size_t i) { return hn::LoadU (d, k + i); }
 
 //==============================================================================
-// Stateless stages over interleaved positions.
+// Stateless stages. They take the interleaved signals apart into one vector per channel, so that
+// a vector holds consecutive samples of one channel (similar magnitudes, which the tanh's fast
+// paths want), and work on both channels side by side.
 
-// y[position] := op (position) for samples [begin, end); in the last vector the lanes past the
-// end keep their values.
+struct Channels
+{
+    V c0, c1;
+};
+
+// Samples i to i + lanes - 1 of an interleaved signal, by channel.
+HWY_INLINE Channels Load (D d, const float* signal, size_t i)
+{
+    Channels v;
+    hn::LoadInterleaved2 (d, signal + 2 * i, v.c0, v.c1);
+    return v;
+}
+
+// The same per-sample function of both channels.
+template <class F>
+HWY_INLINE Channels ForBoth (F f, const Channels& a)
+{
+    return { f (a.c0), f (a.c1) };
+}
+template <class F>
+HWY_INLINE Channels ForBoth (F f, const Channels& a, const Channels& b)
+{
+    return { f (a.c0, b.c0), f (a.c1, b.c1) };
+}
+template <class F>
+HWY_INLINE Channels ForBoth (F f, const Channels& a, const Channels& b, const Channels& c)
+{
+    return { f (a.c0, b.c0, c.c0), f (a.c1, b.c1, c.c1) };
+}
+template <class F>
+HWY_INLINE Channels ForBoth (F f, const Channels& a, const Channels& b, const Channels& c, const Channels& e)
+{
+    return { f (a.c0, b.c0, c.c0, e.c0), f (a.c1, b.c1, c.c1, e.c1) };
+}
+template <class F>
+HWY_INLINE Channels ForBoth (F f, const Channels& a, const Channels& b, const Channels& c, const Channels& e, const Channels& g)
+{
+    return { f (a.c0, b.c0, c.c0, e.c0, g.c0), f (a.c1, b.c1, c.c1, e.c1, g.c1) };
+}
+
+// y := op (i, y) for samples [begin, end), a vector of each channel at a time; in the last
+// vectors the samples past the end keep their values.
 template <class Op>
 HWY_INLINE void UpdateSignal (float* signal, size_t begin, size_t end, Op op)
 {
     const D d;
     const size_t lanes = hn::Lanes (d);
-    size_t position = 2 * begin;
-    const size_t stop = 2 * end;
-    for (; position + lanes <= stop; position += lanes)
-        hn::StoreU (op (position), d, signal + position);
-
-    if (position < stop)
+    size_t i = begin;
+    for (; i + lanes <= end; i += lanes)
     {
-        const V kept = hn::LoadU (d, signal + position);
-        hn::StoreU (hn::IfThenElse (hn::FirstN (d, stop - position), op (position), kept), d, signal + position);
+        const Channels y = op (i, Load (d, signal, i));
+        hn::StoreInterleaved2 (y.c0, y.c1, d, signal + 2 * i);
+    }
+
+    if (i < end)
+    {
+        const Channels kept = Load (d, signal, i);
+        const Channels y = op (i, kept);
+        const auto valid = hn::FirstN (d, end - i);
+        hn::StoreInterleaved2 (hn::IfThenElse (valid, y.c0, kept.c0), hn::IfThenElse (valid, y.c1, kept.c1), d, signal + 2 * i);
     }
 }
 
@@ -122,10 +157,9 @@ HWY_INLINE void Input (const Job& job, const K k, size_t begin, size_t end)
 
     auto step = [&] (size_t i, const float* channel0, const float* channel1)
     {
-        V gain0, gain1;
-        FieldPair (d, k[inGain], 2 * i, gain0, gain1);
-        const V x0 = hn::Mul (hn::LoadU (d, channel0), gain0);
-        const V x1 = stereo ? hn::Mul (hn::LoadU (d, channel1), gain1) : hn::Zero (d);
+        const V gain = Field (d, k[inGain], i);
+        const V x0 = hn::Mul (hn::LoadU (d, channel0), gain);
+        const V x1 = stereo ? hn::Mul (hn::LoadU (d, channel1), gain) : hn::Zero (d);
         hn::StoreInterleaved2 (x0, x1, d, s.x + 2 * i);
         hn::StoreInterleaved2 (x0, x1, d, s.y + 2 * i);
     };
@@ -138,7 +172,7 @@ HWY_INLINE void Input (const Job& job, const K k, size_t begin, size_t end)
     // scratch padding, which nothing reads back.
     if (i < end)
     {
-        HWY_ALIGN float tail[2][padding] = {};
+        HWY_ALIGN float tail[2][maxLanes] = {};
         for (size_t c = 0; c < job.numChannels; ++c)
             std::copy (job.channels[c] + i, job.channels[c] + end, tail[c]);
         step (i, tail[0], tail[1]);
@@ -155,14 +189,13 @@ HWY_INLINE void Output (const Job& job, const K k, size_t begin, size_t end)
 
     auto step = [&] (size_t i, float* channel0, float* channel1)
     {
-        V y0, y1, gain0, gain1;
-        hn::LoadInterleaved2 (d, s.y + 2 * i, y0, y1);
-        FieldPair (d, k[outGain], 2 * i, gain0, gain1);
-        hn::StoreU (hn::Mul (y0, gain0), d, channel0);
-        hn::StoreU (hn::Mul (y1, gain1), d, channel1);
+        const Channels y = Load (d, s.y, i);
+        const V gain = Field (d, k[outGain], i);
+        hn::StoreU (hn::Mul (y.c0, gain), d, channel0);
+        hn::StoreU (hn::Mul (y.c1, gain), d, channel1);
     };
 
-    HWY_ALIGN float tail[2][padding];
+    HWY_ALIGN float tail[2][maxLanes];
     size_t i = begin;
     for (; i + lanes <= end; i += lanes)
         step (i, job.channels[0] + i, job.numChannels > 1 ? job.channels[1] + i : tail[1]);
@@ -181,11 +214,15 @@ HWY_INLINE void Body (const Job& job, const K k, size_t begin, size_t end)
 {
     const D d;
     const Signals s = job.signals;
-    UpdateSignal (s.y, begin, end, [&] (size_t p)
+    UpdateSignal (s.y, begin, end, [&] (size_t i, const Channels&)
     {
-        const V low = Tanh (d, hn::Mul (Constant (d, 3.0f), hn::LoadU (d, s.bodyLow + p)));
-        const V mix = hn::Sub (hn::Mul (Field (d, k[bodyLowMix], p), low), hn::Mul (Field (d, k[bodyBandMix], p), hn::LoadU (d, s.bodyBand + p)));
-        return hn::Add (hn::LoadU (d, s.x + p), hn::Mul (Field (d, k[body], p), mix));
+        const V W = Field (d, k[body], i), lowMix = Field (d, k[bodyLowMix], i), bandMix = Field (d, k[bodyBandMix], i);
+        auto f = [&] (V x, V low, V band)
+        {
+            const V mix = hn::Sub (hn::Mul (lowMix, Tanh (d, hn::Mul (Constant (d, 3.0f), low))), hn::Mul (bandMix, band));
+            return hn::Add (x, hn::Mul (W, mix));
+        };
+        return ForBoth (f, Load (d, s.x, i), Load (d, s.bodyLow, i), Load (d, s.bodyBand, i));
     });
 }
 
@@ -199,23 +236,31 @@ HWY_INLINE void DensityAndTape (const Job& job, const K k, size_t begin, size_t 
     const bool tape = job.running.tape;
     const V one = Constant (d, 1.0f);
 
-    UpdateSignal (s.y, begin, end, [&] (size_t p)
+    UpdateSignal (s.y, begin, end, [&] (size_t i, const Channels& input)
     {
-        V y = hn::LoadU (d, s.y + p);
+        Channels y = input;
         if (density)
         {
-            const V room = MaxZero (d, hn::Sub (one, hn::Abs (y)));
-            const V shaped = hn::Add (y, hn::Mul (hn::Mul (Field (d, k[densityDrive], p), y), hn::Mul (room, room)));
-            const V e = Ramp01 (d, hn::Sub (hn::Abs (shaped), Constant (d, 0.27f)), 0.3f);
-            const V trim = hn::Mul (Field (d, k[densityTrim], p), hn::Add (one, hn::Mul (Field (d, k[densityLift], p), e)));
-            const V edge = hn::Mul (Field (d, k[densityEdge], p), hn::Sub (shaped, hn::LoadU (d, s.densityLow + p)));
-            y = hn::Mul (trim, hn::Add (shaped, edge));
+            const V drive = Field (d, k[densityDrive], i), trim = Field (d, k[densityTrim], i);
+            const V lift = Field (d, k[densityLift], i), edge = Field (d, k[densityEdge], i);
+            auto f = [&] (V v, V low)
+            {
+                const V room = MaxZero (d, hn::Sub (one, hn::Abs (v)));
+                const V shaped = hn::Add (v, hn::Mul (hn::Mul (drive, v), hn::Mul (room, room)));
+                const V e = Ramp01 (d, hn::Sub (hn::Abs (shaped), Constant (d, 0.27f)), 0.3f);
+                return hn::Mul (hn::Mul (trim, hn::Add (one, hn::Mul (lift, e))), hn::Add (shaped, hn::Mul (edge, hn::Sub (shaped, low))));
+            };
+            y = ForBoth (f, y, Load (d, s.densityLow, i));
         }
         if (tape)
         {
-            const V drive = Field (d, k[tapeDrive], p);
-            const V driven = hn::Div (hn::Mul (Field (d, k[tapeGain], p), Tanh (d, hn::Mul (drive, y))), drive);
-            y = hn::Add (driven, hn::Mul (Field (d, k[tapeDry], p), hn::Sub (y, Tanh (d, y))));
+            const V drive = Field (d, k[tapeDrive], i), gain = Field (d, k[tapeGain], i), dry = Field (d, k[tapeDry], i);
+            auto f = [&] (V v)
+            {
+                const V driven = hn::Div (hn::Mul (gain, Tanh (d, hn::Mul (drive, v))), drive);
+                return hn::Add (driven, hn::Mul (dry, hn::Sub (v, Tanh (d, v))));
+            };
+            y = ForBoth (f, y);
         }
         return y;
     });
@@ -227,12 +272,15 @@ HWY_INLINE void Sheen (const Job& job, const K k, size_t begin, size_t end)
 {
     const D d;
     const Signals s = job.signals;
-    UpdateSignal (s.y, begin, end, [&] (size_t p)
+    UpdateSignal (s.y, begin, end, [&] (size_t i, const Channels& y)
     {
-        const V high = Tanh (d, hn::Mul (Constant (d, 1.4f), hn::LoadU (d, s.sheenHigh + p)));
-        const V dryAndHigh = hn::Add (hn::Mul (Field (d, k[sheenDryMix], p), hn::LoadU (d, s.y + p)),
-                                      hn::Mul (Field (d, k[sheenHighMix], p), high));
-        return hn::Add (dryAndHigh, hn::Mul (Field (d, k[sheenBandMix], p), hn::LoadU (d, s.sheenBand + p)));
+        const V dry = Field (d, k[sheenDryMix], i), highMix = Field (d, k[sheenHighMix], i), bandMix = Field (d, k[sheenBandMix], i);
+        auto f = [&] (V v, V high, V band)
+        {
+            const V dryAndHigh = hn::Add (hn::Mul (dry, v), hn::Mul (highMix, Tanh (d, hn::Mul (Constant (d, 1.4f), high))));
+            return hn::Add (dryAndHigh, hn::Mul (bandMix, band));
+        };
+        return ForBoth (f, y, Load (d, s.sheenHigh, i), Load (d, s.sheenBand, i));
     });
 }
 
@@ -243,50 +291,52 @@ HWY_INLINE void Attack (const Job& job, const K k, size_t begin, size_t end)
     const D d;
     const Signals s = job.signals;
     const V one = Constant (d, 1.0f);
+    const hn::RebindToUnsigned<D> du;
 
-    UpdateSignal (s.y, begin, end, [&] (size_t p)
+    UpdateSignal (s.y, begin, end, [&] (size_t i, const Channels& y)
     {
-        const V fast = hn::LoadU (d, s.fast + p);
-        const V slow = hn::LoadU (d, s.slow + p);
-        const V rise = hn::Div (hn::Sub (fast, slow), hn::Add (slow, Constant (d, 0.04f)));
-        const V snap = MinWith (MaxZero (d, rise), Constant (d, 1.2f));
+        const V P = Field (d, k[attack], i), tame = Field (d, k[attackTame], i), direct = Field (d, k[attackDirect], i);
+        const V cube5 = Field (d, k[cubeTame], i), cube22 = Field (d, k[cubeHot], i), peakMid = Field (d, k[quietPeakMid], i);
+        const V spare = Field (d, k[attackSpare], i), loudFactor = Field (d, k[loudMid], i);
+        const V limitFactor = Field (d, k[kneeLimit], i), boostFactor = Field (d, k[kneeBoost], i);
 
-        const V a = hn::Abs (hn::LoadU (d, s.x + p));
-        const V level = hn::LoadU (d, s.level + p);
-        auto gate = [&] (V from, float low, float width) { return Ramp01 (d, hn::Sub (from, Constant (d, low)), width); };
-        auto falling = [&] (V from, float high, float width) { return Ramp01 (d, hn::Sub (Constant (d, high), from), width); };
-        const V hotGate = gate (a, 0.42f, 0.1f);
-        const V loudGate = gate (a, 0.3f, 0.1f);
-        const V peakGate = gate (a, 0.435f, 0.055f);
-        const V riseGate = gate (a, 0.32f, 0.12f);
-        const V capGate = falling (a, 0.48f, 0.045f);
-        const V quietGate = falling (level, 0.068f, 0.019f);
-        const V silenceGate = falling (level, 0.033f, 0.02f);
-        const V busyGate = gate (level, 0.16f, 0.055f);
+        auto f = [&] (V v, V fast, V slow, V level, V x)
+        {
+            const V rise = hn::Div (hn::Sub (fast, slow), hn::Add (slow, Constant (d, 0.04f)));
+            const V snap = MinWith (MaxZero (d, rise), Constant (d, 1.2f));
 
-        const V P = Field (d, k[attack], p);
-        const V tame = Field (d, k[attackTame], p);
-        const V snapOver = MaxZero (d, hn::Sub (snap, Constant (d, 0.65f)));
+            const V a = hn::Abs (x);
+            auto gate = [&] (V from, float low, float width) { return Ramp01 (d, hn::Sub (from, Constant (d, low)), width); };
+            auto falling = [&] (V from, float high, float width) { return Ramp01 (d, hn::Sub (Constant (d, high), from), width); };
+            const V hotGate = gate (a, 0.42f, 0.1f);
+            const V loudGate = gate (a, 0.3f, 0.1f);
+            const V peakGate = gate (a, 0.435f, 0.055f);
+            const V riseGate = gate (a, 0.32f, 0.12f);
+            const V capGate = falling (a, 0.48f, 0.045f);
+            const V quietGate = falling (level, 0.068f, 0.019f);
+            const V silenceGate = falling (level, 0.033f, 0.02f);
+            const V busyGate = gate (level, 0.16f, 0.055f);
 
-        const V direct = hn::Mul (P, hn::Add (hn::Mul (hn::Mul (Constant (d, 1.65f), snap), Field (d, k[attackDirect], p)), Constant (d, 0.016f)));
-        const V over = hn::Mul (Field (d, k[cubeTame], p), hn::Mul (snapOver, snapOver));
-        const V hot = hn::Mul (hn::Mul (hn::Mul (hn::Mul (Field (d, k[cubeHot], p), hotGate), MinWith (hn::Mul (Constant (d, 2.0f), snap), one)),
-                                        hn::Sub (one, hn::Mul (hn::Mul (Field (d, k[quietPeakMid], p), quietGate), peakGate))),
-                               hn::Add (tame, hn::Mul (Field (d, k[attackSpare], p), hn::Sub (one, quietGate))));
-        const V loud = hn::Mul (hn::Mul (hn::Mul (Field (d, k[loudMid], p), loudGate), capGate), silenceGate);
-        const V attackGain = hn::Add (hn::Add (hn::Add (direct, over), hot), loud);
+            const V snapOver = MaxZero (d, hn::Sub (snap, Constant (d, 0.65f)));
+            const V directTerm = hn::Mul (P, hn::Add (hn::Mul (hn::Mul (Constant (d, 1.65f), snap), direct), Constant (d, 0.016f)));
+            const V overTerm = hn::Mul (cube5, hn::Mul (snapOver, snapOver));
+            const V hotTerm = hn::Mul (hn::Mul (hn::Mul (hn::Mul (cube22, hotGate), MinWith (hn::Mul (Constant (d, 2.0f), snap), one)),
+                                                hn::Sub (one, hn::Mul (hn::Mul (peakMid, quietGate), peakGate))),
+                                       hn::Add (tame, hn::Mul (spare, hn::Sub (one, quietGate))));
+            const V loudTerm = hn::Mul (hn::Mul (hn::Mul (loudFactor, loudGate), capGate), silenceGate);
+            const V attackGain = hn::Add (hn::Add (hn::Add (directTerm, overTerm), hotTerm), loudTerm);
 
-        // Below the knee the limit's numerator is +0 and its denominator positive: the quotient is
-        // +0 without dividing.
-        const V overshoot = MaxZero (d, hn::Sub (attackGain, Constant (d, 0.55f)));
-        const V limitTop = hn::Mul (Field (d, k[kneeLimit], p), hn::Mul (overshoot, overshoot));
-        const hn::RebindToUnsigned<D> du;
-        const V attackLimit = hn::AllTrue (du, hn::Eq (hn::BitCast (du, limitTop), hn::Zero (du)))
-                                  ? hn::Zero (d)
-                                  : hn::Div (limitTop, hn::Add (overshoot, Constant (d, 0.24f)));
-        const V attackBoost = hn::Mul (hn::Mul (Field (d, k[kneeBoost], p), busyGate), riseGate);
-        const V factor = hn::Add (hn::Sub (hn::Add (one, attackGain), attackLimit), attackBoost);
-        return hn::Mul (hn::LoadU (d, s.y + p), factor);
+            // Below the knee the limit's numerator is +0 and its denominator positive: the
+            // quotient is +0 without dividing.
+            const V overshoot = MaxZero (d, hn::Sub (attackGain, Constant (d, 0.55f)));
+            const V limitTop = hn::Mul (limitFactor, hn::Mul (overshoot, overshoot));
+            const V attackLimit = hn::AllTrue (du, hn::Eq (hn::BitCast (du, limitTop), hn::Zero (du)))
+                                      ? hn::Zero (d)
+                                      : hn::Div (limitTop, hn::Add (overshoot, Constant (d, 0.24f)));
+            const V attackBoost = hn::Mul (hn::Mul (boostFactor, busyGate), riseGate);
+            return hn::Mul (v, hn::Add (hn::Sub (hn::Add (one, attackGain), attackLimit), attackBoost));
+        };
+        return ForBoth (f, y, Load (d, s.fast, i), Load (d, s.slow, i), Load (d, s.level, i), Load (d, s.x, i));
     });
 }
 
@@ -516,12 +566,6 @@ void RunMoving (const Job& job, const CoefficientArrays& k) { Run (job, k); }
 //==============================================================================
 // The per-sample coefficients while parameters move, as makeSectionCoefficients forms them.
 
-// Stores every value twice, once for each channel.
-HWY_INLINE void StoreTwice (V v, float* to)
-{
-    hn::StoreInterleaved2 (v, v, D(), to);
-}
-
 void FormCoefficients (ValueArrays values, size_t count, const WritableCoefficientArrays& out,
                        float* outputDb, float* densityTrimDb)
 {
@@ -540,43 +584,66 @@ void FormCoefficients (ValueArrays values, size_t count, const WritableCoefficie
         const V densityOver = MaxZero (d, hn::Sub (Dn, Constant (d, 0.4f)));
         hn::StoreU (hn::Mul (Constant (d, -6.2f), densityOver), d, densityTrimDb + p);
 
-        StoreTwice (W, out[body] + 2 * p);
-        StoreTwice (hn::Add (Constant (d, 0.37f), hn::Mul (Constant (d, 0.11f), W)), out[bodyLowMix] + 2 * p);
-        StoreTwice (hn::Sub (Constant (d, 0.6f), hn::Mul (Constant (d, 0.1f), W)), out[bodyBandMix] + 2 * p);
+        hn::StoreU (W, d, out[body] + p);
+        hn::StoreU (hn::Add (Constant (d, 0.37f), hn::Mul (Constant (d, 0.11f), W)), d, out[bodyLowMix] + p);
+        hn::StoreU (hn::Sub (Constant (d, 0.6f), hn::Mul (Constant (d, 0.1f), W)), d, out[bodyBandMix] + p);
 
         const V densityPow = hn::Mul (Dn, hn::Sqrt (Dn));
         const V densityKnee = Clamp01 (d, hn::Div (hn::Sub (Dn, Constant (d, 0.36f)), Constant (d, 0.14f)));
         const V densityEase = hn::Sub (one, hn::Mul (Constant (d, 0.8f), Clamp01 (d, hn::Div (hn::Sub (Dn, Constant (d, 0.5f)), Constant (d, 0.25f)))));
         const V driveBase = hn::Add (Constant (d, 1.33f), hn::Mul (hn::Mul (Constant (d, 0.43f), densityEase), densityKnee));
-        StoreTwice (hn::Mul (hn::Mul (driveBase, densityPow), hn::Sub (one, hn::Mul (Constant (d, 0.44f), densityOver))), out[densityDrive] + 2 * p);
-        StoreTwice (hn::Mul (hn::Add (Constant (d, 0.12f), hn::Mul (Constant (d, 0.58f), densityKnee)), densityPow), out[densityEdge] + 2 * p);
-        StoreTwice (hn::Mul (hn::Mul (Constant (d, 0.44f), densityPow), densityKnee), out[densityLift] + 2 * p);
+        hn::StoreU (hn::Mul (hn::Mul (driveBase, densityPow), hn::Sub (one, hn::Mul (Constant (d, 0.44f), densityOver))), d, out[densityDrive] + p);
+        hn::StoreU (hn::Mul (hn::Add (Constant (d, 0.12f), hn::Mul (Constant (d, 0.58f), densityKnee)), densityPow), d, out[densityEdge] + p);
+        hn::StoreU (hn::Mul (hn::Mul (Constant (d, 0.44f), densityPow), densityKnee), d, out[densityLift] + p);
 
-        StoreTwice (hn::Add (one, hn::Mul (Constant (d, 0.85f), H)), out[tapeDrive] + 2 * p);
-        StoreTwice (hn::Add (one, hn::Mul (hn::Sub (Constant (d, 0.68f), hn::Mul (Constant (d, 0.14f), H)), H)), out[tapeGain] + 2 * p);
-        StoreTwice (hn::Sub (one, H), out[tapeDry] + 2 * p);
+        hn::StoreU (hn::Add (one, hn::Mul (Constant (d, 0.85f), H)), d, out[tapeDrive] + p);
+        hn::StoreU (hn::Add (one, hn::Mul (hn::Sub (Constant (d, 0.68f), hn::Mul (Constant (d, 0.14f), H)), H)), d, out[tapeGain] + p);
+        hn::StoreU (hn::Sub (one, H), d, out[tapeDry] + p);
 
         const V sheenOver = MaxZero (d, hn::Sub (A, Constant (d, 0.3f)));
-        StoreTwice (hn::Sub (one, hn::Mul (Constant (d, 0.08f), MinWith (hn::Mul (Constant (d, 8.0f), A), one))), out[sheenDryMix] + 2 * p);
-        StoreTwice (hn::Mul (A, hn::Sub (hn::Add (Constant (d, 0.96f), hn::Mul (Constant (d, 0.33f), A)), hn::Mul (Constant (d, 0.48f), sheenOver))), out[sheenHighMix] + 2 * p);
-        StoreTwice (hn::Sub (hn::Mul (Constant (d, 0.43f), A), hn::Mul (Constant (d, 0.31f), sheenOver)), out[sheenBandMix] + 2 * p);
+        hn::StoreU (hn::Sub (one, hn::Mul (Constant (d, 0.08f), MinWith (hn::Mul (Constant (d, 8.0f), A), one))), d, out[sheenDryMix] + p);
+        hn::StoreU (hn::Mul (A, hn::Sub (hn::Add (Constant (d, 0.96f), hn::Mul (Constant (d, 0.33f), A)), hn::Mul (Constant (d, 0.48f), sheenOver))), d, out[sheenHighMix] + p);
+        hn::StoreU (hn::Sub (hn::Mul (Constant (d, 0.43f), A), hn::Mul (Constant (d, 0.31f), sheenOver)), d, out[sheenBandMix] + p);
 
         const V mid = Clamp01 (d, hn::Div (hn::Sub (P, Constant (d, 0.25f)), Constant (d, 0.35f)));
         const V tame = hn::Sub (one, hn::Mul (Constant (d, 0.42f), Clamp01 (d, hn::Div (hn::Sub (P, Constant (d, 0.22f)), Constant (d, 0.53f)))));
         const V cube = hn::Mul (hn::Mul (P, P), P);
-        StoreTwice (P, out[attack] + 2 * p);
-        StoreTwice (mid, out[attackMid] + 2 * p);
-        StoreTwice (tame, out[attackTame] + 2 * p);
-        StoreTwice (hn::Sub (one, hn::Mul (Constant (d, 0.45f), hn::Sub (one, tame))), out[attackDirect] + 2 * p);
-        StoreTwice (hn::Mul (Constant (d, 0.45f), hn::Sub (one, tame)), out[attackSpare] + 2 * p);
-        StoreTwice (hn::Mul (hn::Mul (hn::Mul (Constant (d, 0.7f), P), mid), hn::Sub (one, attackTop)), out[kneeBoost] + 2 * p);
+        hn::StoreU (P, d, out[attack] + p);
+        hn::StoreU (mid, d, out[attackMid] + p);
+        hn::StoreU (tame, d, out[attackTame] + p);
+        hn::StoreU (hn::Sub (one, hn::Mul (Constant (d, 0.45f), hn::Sub (one, tame))), d, out[attackDirect] + p);
+        hn::StoreU (hn::Mul (Constant (d, 0.45f), hn::Sub (one, tame)), d, out[attackSpare] + p);
+        hn::StoreU (hn::Mul (hn::Mul (hn::Mul (Constant (d, 0.7f), P), mid), hn::Sub (one, attackTop)), d, out[kneeBoost] + p);
         const V topCube = hn::Mul (hn::Mul (attackTop, attackTop), attackTop);
-        StoreTwice (hn::Mul (hn::Mul (Constant (d, 0.82f), attackTop), hn::Add (hn::Mul (Constant (d, 0.75f), topCube), Constant (d, 0.25f))), out[kneeLimit] + 2 * p);
-        StoreTwice (hn::Mul (hn::Mul (Constant (d, 5.0f), cube), tame), out[cubeTame] + 2 * p);
-        StoreTwice (hn::Mul (Constant (d, 2.2f), cube), out[cubeHot] + 2 * p);
-        StoreTwice (hn::Mul (hn::Mul (Constant (d, 0.65f), P), mid), out[loudMid] + 2 * p);
-        StoreTwice (hn::Mul (Constant (d, 0.78f), mid), out[quietPeakMid] + 2 * p);
+        hn::StoreU (hn::Mul (hn::Mul (Constant (d, 0.82f), attackTop), hn::Add (hn::Mul (Constant (d, 0.75f), topCube), Constant (d, 0.25f))), d, out[kneeLimit] + p);
+        hn::StoreU (hn::Mul (hn::Mul (Constant (d, 5.0f), cube), tame), d, out[cubeTame] + p);
+        hn::StoreU (hn::Mul (Constant (d, 2.2f), cube), d, out[cubeHot] + p);
+        hn::StoreU (hn::Mul (hn::Mul (Constant (d, 0.65f), P), mid), d, out[loudMid] + p);
+        hn::StoreU (hn::Mul (Constant (d, 0.78f), mid), d, out[quietPeakMid] + p);
     }
+}
+size_t RunEnd (ValueArrays values, size_t begin, size_t count)
+{
+    const D d;
+    const size_t lanes = hn::Lanes (d);
+    const V zero = hn::Zero (d);
+
+    bool runs[5];
+    for (size_t s = 0; s < 5; ++s)
+        runs[s] = values[s + 1][begin] > 0.0f;
+
+    for (size_t i = begin; i < count; i += lanes)
+    {
+        auto changed = hn::FirstN (d, 0);
+        for (size_t s = 0; s < 5; ++s)
+        {
+            const auto above = hn::Gt (hn::LoadU (d, values[s + 1] + i), zero);
+            changed = hn::Or (changed, runs[s] ? hn::Not (above) : above);
+        }
+        if (! hn::AllFalse (d, changed))
+            return std::min (count, i + (size_t) hn::FindFirstTrue (d, changed));
+    }
+    return count;
 }
 } // namespace orvix::pipeline::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -588,6 +655,12 @@ HWY_EXPORT (TargetName);
 HWY_EXPORT (RunSteady);
 HWY_EXPORT (RunMoving);
 HWY_EXPORT (FormCoefficients);
+HWY_EXPORT (RunEnd);
+
+std::size_t runEnd (ValueArrays values, std::size_t begin, std::size_t count) noexcept
+{
+    return HWY_DYNAMIC_DISPATCH (RunEnd) (values, begin, count);
+}
 
 const char* targetName() noexcept
 {

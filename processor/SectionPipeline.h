@@ -10,16 +10,18 @@
 // run through the same stages with a silent second channel whose results are dropped.
 namespace orvix::pipeline
 {
-// Samples per chunk of the stage pipeline; a multiple of the widest vector's lanes.
+// The most float lanes that the stages use in a vector.
+constexpr std::size_t maxLanes = 16;
+
+// Samples per chunk of the stage pipeline; a multiple of maxLanes.
 constexpr std::size_t chunkLength = 64;
 
 // Floats that every scratch array holds beyond its last sample, so that a stage may read and
-// write back one whole vector past the end of a run (the widest target has 16 float lanes).
-constexpr std::size_t padding = 16;
+// write back a vector of each channel (two vectors) past the end of a run.
+constexpr std::size_t padding = 2 * maxLanes;
 
 // The per-sample coefficients that the stages read, by name: one float each for a piece whose
-// parameters stand still, or one array each, laid out like the signals (each value twice), while
-// they move. Besides makeSectionCoefficients' values they hold 1 - H and four leading factors of
+// parameters stand still, or one array each (one float per sample) while they move. Besides makeSectionCoefficients' values they hold 1 - H and four leading factors of
 // Attack's products, so that the products come out the same.
 enum Coefficient : std::size_t
 {
@@ -100,6 +102,10 @@ void run (const Job& job, const CoefficientArrays& coefficients) noexcept;
 // The smoothed values of a pass's samples, by slot (input dB, the five amounts, output dB), one
 // float per sample.
 using ValueArrays = const float* const*;
+
+// The end of the run of samples from `begin` (below `count`) over which the same sections run,
+// that is, over which no amount crosses from above 0 to 0 or below (or NaN) or back.
+std::size_t runEnd (ValueArrays values, std::size_t begin, std::size_t count) noexcept;
 
 // Fills every coefficient array except the three gains from the smoothed values of `count`
 // samples, and the decibel values (one float per sample) whose powers of ten give the output

@@ -12,11 +12,6 @@ float clamp01 (float v) noexcept { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v
 enum StateEntry { bodyLow, attackFast, attackSlow, attackLevel, densityLow };
 } // namespace
 
-float gainFromDb (float dB) noexcept
-{
-    return dB > -100.0f ? std::pow (10.0f, 0.05f * dB) : 0.0f;
-}
-
 SectionCoefficients makeSectionCoefficients (const SmoothedValues& smoothed) noexcept
 {
     const float W = smoothed[1], D = smoothed[2], H = smoothed[3], A = smoothed[4], P = smoothed[5];

@@ -3,6 +3,7 @@
 #include "processor/Biquad.h"
 
 #include <array>
+#include <cmath>
 
 // The per-sample arithmetic of the five tone sections at four times the host rate, in single
 // precision. Coefficients are formed once per oversampled sample and shared by the channels.
@@ -36,7 +37,10 @@ struct SectionFilters
 };
 
 // 10^(0.05 dB), or silence at -100 dB and below.
-float gainFromDb (float dB) noexcept;
+inline float gainFromDb (float dB) noexcept
+{
+    return dB > -100.0f ? std::pow (10.0f, 0.05f * dB) : 0.0f;
+}
 
 SectionCoefficients makeSectionCoefficients (const SmoothedValues& smoothed) noexcept;
 

@@ -3,6 +3,8 @@
 // written out here. Outputs, states and smoothers must agree bit for bit on every SIMD target.
 #include "processor/SectionKernel.h"
 #include "processor/SectionPipeline.h"
+#include "support/GravelockTestAccess.h"
+#include "support/ProcessorFixtures.h"
 #include "support/SimdTargets.h"
 
 #include <gtest/gtest.h>
@@ -29,19 +31,19 @@ bool sameBits (float a, float b)
 // Everything the sections read and write, for two channels, as preparation leaves it.
 struct World
 {
-    explicit World (int rampLength)
+    explicit World (int rampLength, double rate = oversampledRate)
     {
         using C = juce::dsp::IIR::Coefficients<float>;
         for (size_t c = 0; c < 2; ++c)
         {
-            bodyBandPass[c].setCoefficients (*C::makeBandPass (oversampledRate, 410.0f, 1.35f));
-            sheenHighPass[c].setCoefficients (*C::makeHighPass (oversampledRate, 5200.0f));
-            sheenBandPass[c].setCoefficients (*C::makeBandPass (oversampledRate, 3300.0f, 0.85f));
+            bodyBandPass[c].setCoefficients (*C::makeBandPass (rate, 410.0f, 1.35f));
+            sheenHighPass[c].setCoefficients (*C::makeHighPass (rate, 5200.0f));
+            sheenBandPass[c].setCoefficients (*C::makeBandPass (rate, 3300.0f, 0.85f));
         }
         const double twoPi = juce::MathConstants<double>::twoPi;
-        onePole = { onePoleCoefficient (twoPi * 135.0 / oversampledRate), onePoleCoefficient (1.0 / (0.0012 * oversampledRate)),
-                    onePoleCoefficient (1.0 / (0.035 * oversampledRate)), onePoleCoefficient (1.0 / (0.015 * oversampledRate)),
-                    onePoleCoefficient (twoPi * 4100.0 / oversampledRate) };
+        onePole = { onePoleCoefficient (twoPi * 135.0 / rate), onePoleCoefficient (1.0 / (0.0012 * rate)),
+                    onePoleCoefficient (1.0 / (0.035 * rate)), onePoleCoefficient (1.0 / (0.015 * rate)),
+                    onePoleCoefficient (twoPi * 4100.0 / rate) };
         for (auto& s : smoothers)
             s.reset (rampLength);
     }
@@ -274,4 +276,66 @@ TEST (SectionKernel, AMonoBlockLeavesTheSecondChannelsStateAlone)
     EXPECT_EQ (world.state[1], stateBefore);
     EXPECT_EQ (world.bodyBandPass[1].state, filterBefore);
     EXPECT_NE (world.state[0][0], 0.0f);
+}
+
+// The processor's own chain against the reference frame around the same oversampler: the kernel
+// gets the processor's smoothers, states and filters, mono and stereo, parameters steady and moving.
+TEST (SectionKernel, TheChainRunsTheSectionsAsTheReferenceDoes)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 300;
+    const char* const slots[] { "in", "weight", "ignite", "heat", "air", "punch", "out" };
+    const float settings[][7] { { 2.0f, 0.6f, 0.7f, 0.5f, 0.6f, 0.65f, -1.5f },
+                                { -3.0f, 0.9f, 0.3f, 0.8f, 0.2f, 0.95f, 2.0f },
+                                { 0.0f, 0.0f, 0.45f, 0.0f, 0.7f, 0.0f, 0.0f } };
+
+    for (const int channels : { 1, 2 })
+    {
+        SCOPED_TRACE (channels);
+        Gravelock processor (-1);
+        if (channels == 1)
+            ASSERT_TRUE (processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } }));
+        for (size_t slot = 0; slot < 7; ++slot)
+            test::setParameter (processor, slots[slot], settings[0][slot]);
+        for (const auto& row : orvixSections)
+            test::setParameter (processor, row.enableId, 1.0f);
+        processor.prepareToPlay (rate, blockSize);
+
+        juce::dsp::Oversampling<float> oversampler ((size_t) channels, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
+        oversampler.initProcessing (blockSize);
+        oversampler.reset();
+        World reference ((int) std::floor (0.025 * 4.0 * rate), 4.0 * rate);
+        auto raw = [&] { SmoothedValues v {}; for (size_t slot = 0; slot < 7; ++slot) v[slot] = GravelockTestAccess::tree (processor).getRawParameterValue (slots[slot])->load(); return v; };
+        reference.setCurrent (raw());
+
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 8; ++block)
+        {
+            SCOPED_TRACE (block);
+            // Blocks 2 and 5 move every parameter, so the smoothers ramp across several blocks.
+            if (block == 2 || block == 5)
+            {
+                for (size_t slot = 0; slot < 7; ++slot)
+                    test::setParameter (processor, slots[slot], settings[block == 2 ? 1 : 2][slot]);
+                reference.setTargets (raw());
+            }
+
+            auto buffer = test::makeSignal (channels, blockSize, rate, 0.9f);
+            auto expected = buffer;
+            processor.processBlock (buffer, midi);
+
+            const juce::ScopedNoDenormals noDenormals;
+            juce::dsp::AudioBlock<float> window (expected);
+            auto up = oversampler.processSamplesUp (window);
+            std::vector<float> audio[2];
+            for (size_t c = 0; c < (size_t) channels; ++c)
+                audio[c].assign (up.getChannelPointer (c), up.getChannelPointer (c) + up.getNumSamples());
+            reference.runReference (audio, (size_t) channels, 0, up.getNumSamples());
+            for (size_t c = 0; c < (size_t) channels; ++c)
+                std::copy (audio[c].begin(), audio[c].end(), up.getChannelPointer (c));
+            oversampler.processSamplesDown (window);
+
+            test::expectIdentical (buffer, expected);
+        }
+    }
 }
