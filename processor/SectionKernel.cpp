@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -47,7 +48,6 @@ pipeline::SteadyCoefficients steadyFrom (const SectionCoefficients& k) noexcept
     s[attackDirect] = k.attackDirect;
     s[attackTame] = k.attackTame;
     s[attackSpare] = k.attackSpare;
-    s[attackMid] = k.attackMid;
     s[kneeBoost] = k.kneeBoost;
     s[kneeLimit] = k.kneeLimit;
     s[cubeTame] = 5.0f * cube * k.attackTame;
@@ -68,7 +68,8 @@ void fill (float* array, std::size_t count, float value) noexcept
     std::fill (array, array + count, value);
 }
 
-// A gain per sample from its decibel values, or once when its inputs stand still.
+// A gain per sample from its decibel values, or once when its inputs stand still. A value equal
+// to the one before (a ramp that ended) reuses its power.
 void formGain (float* gain, const float* dB, std::size_t n, bool moving) noexcept
 {
     if (! moving)
@@ -77,8 +78,9 @@ void formGain (float* gain, const float* dB, std::size_t n, bool moving) noexcep
         return;
     }
 
-    for (std::size_t i = 0; i < n; ++i)
-        gain[i] = gainFromDb (dB[i]);
+    gain[0] = gainFromDb (dB[0]);
+    for (std::size_t i = 1; i < n; ++i)
+        gain[i] = std::memcmp (dB + i, dB + i - 1, sizeof (float)) == 0 ? gain[i - 1] : gainFromDb (dB[i]);
 }
 
 // n steps of every smoother, one value per step and slot. The smoothers are stepped as local

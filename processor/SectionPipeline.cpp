@@ -6,7 +6,7 @@
 // an earlier one and the channels never meet, so this computes the same numbers as running the
 // sections sample by sample; it lets the recursions of four sections, each a chain of dependent
 // operations, overlap in one loop. The recursions run on channel pairs in two lanes; the stateless
-// arithmetic and the hyperbolic tangents run over the interleaved signals in full vectors.
+// arithmetic and the hyperbolic tangents run in full vectors of one channel's samples.
 //
 // Every arithmetic step is the reference's single-precision operation in the reference's order
 // (ToneSections.cpp); min, max and clamps keep its operand order, so NaN and -0 come out the same.
@@ -36,7 +36,7 @@ using D = hn::CappedTag<float, maxLanes>;
 using V = hn::Vec<D>;
 
 //==============================================================================
-// Scalar helpers with the reference's operand order.
+// Lane-wise forms of the reference's clamps, min and max, in its operand order.
 
 // v < 0 ? 0 : (v > 1 ? 1 : v)
 HWY_INLINE V Clamp01 (D d, V v)
@@ -609,7 +609,6 @@ void FormCoefficients (ValueArrays values, size_t count, const WritableCoefficie
         const V tame = hn::Sub (one, hn::Mul (Constant (d, 0.42f), Clamp01 (d, hn::Div (hn::Sub (P, Constant (d, 0.22f)), Constant (d, 0.53f)))));
         const V cube = hn::Mul (hn::Mul (P, P), P);
         hn::StoreU (P, d, out[attack] + p);
-        hn::StoreU (mid, d, out[attackMid] + p);
         hn::StoreU (tame, d, out[attackTame] + p);
         hn::StoreU (hn::Sub (one, hn::Mul (Constant (d, 0.45f), hn::Sub (one, tame))), d, out[attackDirect] + p);
         hn::StoreU (hn::Mul (Constant (d, 0.45f), hn::Sub (one, tame)), d, out[attackSpare] + p);

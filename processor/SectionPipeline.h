@@ -30,7 +30,7 @@ enum Coefficient : std::size_t
     densityTrim, densityDrive, densityEdge, densityLift,
     tapeDrive, tapeGain, tapeDry, // tapeDry is 1 - H
     sheenDryMix, sheenHighMix, sheenBandMix,
-    attack, attackDirect, attackTame, attackSpare, attackMid, kneeBoost, kneeLimit,
+    attack, attackDirect, attackTame, attackSpare, kneeBoost, kneeLimit,
     cubeTame,     // 5 P^3 attackTame
     cubeHot,      // 2.2 P^3
     loudMid,      // 0.65 P attackMid
