@@ -5,7 +5,8 @@
 
 void Gravelock::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // First, so that a failed allocation leaves everything as it was.
+    // The sections' scratch. The kernel takes longer blocks in several passes, so a failure later
+    // in this preparation leaves nothing out of step with it.
     sectionKernel.prepare (4 * (size_t) std::max (1, maximumExpectedSamplesPerBlock));
 
     maxBlock = std::max (1, maximumExpectedSamplesPerBlock);

@@ -467,12 +467,107 @@ void Recurse (Recursions& r, const Signals s, const size_t* first, size_t count)
     }
 }
 
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
+// All five recursions at once, in eight lanes: the three filters side by side, and four of the
+// one-poles side by side (each a channel pair), with Attack's slow envelope in a pair of its own.
+// The same operations on the same numbers as Recurse; fewer instructions where vectors are wide.
+void RecurseAllPacked (Recursions& r, const Signals s, const size_t* first, size_t count)
+{
+    const hn::FixedTag<float, 8> d8;
+    const hn::FixedTag<float, 4> d4;
+    const hn::FixedTag<float, 2> d2;
+    using V8 = hn::Vec<decltype (d8)>;
+    using V2 = hn::Vec<decltype (d2)>;
+
+    const V2 none = hn::Zero (d2);
+    auto pack = [&] (V2 lanes01, V2 lanes23, V2 lanes45, V2 lanes67)
+    {
+        return hn::Combine (d8, hn::Combine (d4, lanes67, lanes45), hn::Combine (d4, lanes23, lanes01));
+    };
+    auto load = [&] (const float* pair) { return hn::LoadU (d2, pair); };
+    // Lanes 0-1 Body's band-pass, 2-3 Sheen's high-pass, 4-5 Sheen's band-pass, 6-7 unused (zero).
+    auto filterField = [&] (float (BiquadPair::*field)[2])
+    {
+        return pack (load (r.bodyBand.*field), load (r.sheenHigh.*field), load (r.sheenBand.*field), none);
+    };
+    const V8 b0 = filterField (&BiquadPair::b0), b1 = filterField (&BiquadPair::b1), b2 = filterField (&BiquadPair::b2);
+    const V8 a1 = filterField (&BiquadPair::a1), a2 = filterField (&BiquadPair::a2);
+    V8 s1 = filterField (&BiquadPair::s1), s2 = filterField (&BiquadPair::s2);
+
+    // Lanes 0-1 Body's low-pass, 2-3 Attack's level, 4-5 Density's low-pass, 6-7 Attack's fast.
+    V8 poles = pack (load (r.bodyLow), load (r.attackLevel), load (r.densityLow), load (r.attackFast));
+    const V8 kPoles = pack (load (r.onePole[0]), load (r.onePole[3]), load (r.onePole[4]), load (r.onePole[1]));
+    V2 slow = load (r.attackSlow);
+    const V2 kSlow = load (r.onePole[2]);
+
+    const float* HWY_RESTRICT bodyIn = s.x + 2 * first[0];
+    const float* HWY_RESTRICT levelIn = s.x + 2 * first[1];
+    const float* HWY_RESTRICT densityIn = s.y + 2 * first[2];
+    const float* HWY_RESTRICT sheenIn = s.y + 2 * first[3];
+    const float* HWY_RESTRICT attackIn = s.y + 2 * first[4];
+    float* HWY_RESTRICT bodyLowOut = s.bodyLow + 2 * first[0];
+    float* HWY_RESTRICT bodyBandOut = s.bodyBand + 2 * first[0];
+    float* HWY_RESTRICT levelOut = s.level + 2 * first[1];
+    float* HWY_RESTRICT densityOut = s.densityLow + 2 * first[2];
+    float* HWY_RESTRICT sheenHighOut = s.sheenHigh + 2 * first[3];
+    float* HWY_RESTRICT sheenBandOut = s.sheenBand + 2 * first[3];
+    float* HWY_RESTRICT fastOut = s.fast + 2 * first[4];
+    float* HWY_RESTRICT slowOut = s.slow + 2 * first[4];
+
+    for (size_t j = 0; j < 2 * count; j += 2)
+    {
+        const V2 x = load (bodyIn + j), sheenInput = load (sheenIn + j);
+        const V2 attackMagnitude = hn::Abs (load (attackIn + j));
+
+        const V8 in = pack (x, sheenInput, sheenInput, none);
+        const V8 output = hn::Add (hn::Mul (b0, in), s1);
+        s1 = hn::Add (hn::Sub (hn::Mul (b1, in), hn::Mul (a1, output)), s2);
+        s2 = hn::Sub (hn::Mul (b2, in), hn::Mul (a2, output));
+        const auto outputLow = hn::LowerHalf (d4, output);
+        hn::StoreU (hn::LowerHalf (d2, outputLow), d2, bodyBandOut + j);
+        hn::StoreU (hn::UpperHalf (d2, outputLow), d2, sheenHighOut + j);
+        hn::StoreU (hn::LowerHalf (d2, hn::UpperHalf (d4, output)), d2, sheenBandOut + j);
+
+        // The level is stored as it was before this sample's update.
+        hn::StoreU (hn::UpperHalf (d2, hn::LowerHalf (d4, poles)), d2, levelOut + j);
+        const V8 targets = pack (x, hn::Abs (load (levelIn + j)), load (densityIn + j), attackMagnitude);
+        poles = hn::Add (poles, hn::Mul (hn::Sub (targets, poles), kPoles));
+        hn::StoreU (hn::LowerHalf (d2, hn::LowerHalf (d4, poles)), d2, bodyLowOut + j);
+        const auto polesHigh = hn::UpperHalf (d4, poles);
+        hn::StoreU (hn::LowerHalf (d2, polesHigh), d2, densityOut + j);
+        hn::StoreU (hn::UpperHalf (d2, polesHigh), d2, fastOut + j);
+
+        slow = hn::Add (slow, hn::Mul (hn::Sub (attackMagnitude, slow), kSlow));
+        hn::StoreU (slow, d2, slowOut + j);
+    }
+
+    // Back into the pairs.
+    auto unpack = [&] (V8 v, float* lanes01, float* lanes23, float* lanes45, float* lanes67)
+    {
+        const auto low = hn::LowerHalf (d4, v), high = hn::UpperHalf (d4, v);
+        hn::StoreU (hn::LowerHalf (d2, low), d2, lanes01);
+        hn::StoreU (hn::UpperHalf (d2, low), d2, lanes23);
+        hn::StoreU (hn::LowerHalf (d2, high), d2, lanes45);
+        if (lanes67 != nullptr)
+            hn::StoreU (hn::UpperHalf (d2, high), d2, lanes67);
+    };
+    unpack (s1, r.bodyBand.s1, r.sheenHigh.s1, r.sheenBand.s1, nullptr);
+    unpack (s2, r.bodyBand.s2, r.sheenHigh.s2, r.sheenBand.s2, nullptr);
+    unpack (poles, r.bodyLow, r.attackLevel, r.densityLow, r.attackFast);
+    hn::StoreU (slow, d2, r.attackSlow);
+}
+#endif
+
 using RecurseFunction = void (*) (Recursions&, Signals, const size_t*, size_t);
 
 template <size_t... Stages>
 constexpr std::array<RecurseFunction, sizeof...(Stages)> makeRecurseTable (std::index_sequence<Stages...>)
 {
-    return { &Recurse<(unsigned) Stages>... };
+    std::array<RecurseFunction, sizeof...(Stages)> table { &Recurse<(unsigned) Stages>... };
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2
+    table[allStages - 1] = &RecurseAllPacked;
+#endif
+    return table;
 }
 
 // One round's recursions. Each stage has its own first sample and count; only a range's last

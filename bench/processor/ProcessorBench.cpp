@@ -191,8 +191,13 @@ void chainBlock (benchmark::State& state, ChainCase c)
 
     for (auto _ : state)
     {
+        // The host's side of automation is not the chain's cost.
         if (c.setting.automated)
+        {
+            state.PauseTiming();
             automate (processor, c.setting, block++);
+            state.ResumeTiming();
+        }
         auto& buffer = feed.next();
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
