@@ -10,14 +10,14 @@ namespace orvix
 {
 namespace
 {
-constexpr std::size_t numSignals = 10;
-constexpr std::size_t numArrays = numSignals + pipeline::numCoefficients + 7 + 2;
-constexpr std::size_t alignment = 16; // floats: 64 bytes
+constexpr std::size_t numSignals = 10;                                // interleaved, two floats a sample
+constexpr std::size_t numPlanar = pipeline::numCoefficients + 7 + 2;  // one float a sample
+constexpr std::size_t alignment = 16;                                 // floats: 64 bytes
 
-std::size_t strideFor (std::size_t capacity)
+// An array's floats for `samples` samples and the padding, rounded up to whole cache lines.
+std::size_t arrayLength (std::size_t samples)
 {
-    const std::size_t floats = 2 * capacity + pipeline::padding;
-    return (floats + alignment - 1) / alignment * alignment;
+    return (samples + pipeline::padding + alignment - 1) / alignment * alignment;
 }
 
 // The steady coefficients: makeSectionCoefficients' values, 1 - H, and the leading factors of
@@ -99,8 +99,9 @@ void stepSmoothers (SectionKernel::Smoothers& smoothers, const std::array<float*
 void SectionKernel::prepare (std::size_t maxSamples)
 {
     const std::size_t newCapacity = std::clamp (maxSamples, (std::size_t) 1, passLength);
-    const std::size_t stride = strideFor (newCapacity);
-    std::vector<float> newStorage (numArrays * stride + alignment, 0.0f);
+    const std::size_t interleavedLength = arrayLength (2 * newCapacity);
+    const std::size_t planarLength = arrayLength (newCapacity);
+    std::vector<float> newStorage (numSignals * interleavedLength + numPlanar * planarLength + alignment, 0.0f);
 
     storage.swap (newStorage);
     capacity = newCapacity;
@@ -109,20 +110,22 @@ void SectionKernel::prepare (std::size_t maxSamples)
     float* next = storage.data();
     while ((reinterpret_cast<std::uintptr_t> (next) % (alignment * sizeof (float))) != 0)
         ++next;
-    auto take = [&]
+    auto take = [&] (std::size_t length)
     {
         float* array = next;
-        next += stride;
+        next += length;
         return array;
     };
 
-    signals = { take(), take(), take(), take(), take(), take(), take(), take(), take(), take() };
+    for (float** signal : { &signals.x, &signals.y, &signals.bodyLow, &signals.bodyBand, &signals.level,
+                            &signals.densityLow, &signals.sheenHigh, &signals.sheenBand, &signals.fast, &signals.slow })
+        *signal = take (interleavedLength);
     for (auto& field : arrays)
-        field = take();
+        field = take (planarLength);
     for (auto& slot : values)
-        slot = take();
-    outputDb = take();
-    densityTrimDb = take();
+        slot = take (planarLength);
+    outputDb = take (planarLength);
+    densityTrimDb = take (planarLength);
 }
 
 void SectionKernel::process (float* const* channels, std::size_t numChannels, std::size_t numSamples,

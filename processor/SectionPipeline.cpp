@@ -168,8 +168,9 @@ HWY_INLINE void Input (const Job& job, const K k, size_t begin, size_t end)
     for (; i + lanes <= end; i += lanes)
         step (i, job.channels[0] + i, stereo ? job.channels[1] + i : nullptr);
 
-    // The block ends here: the last samples go through a buffer. The stores run on into the
-    // scratch padding, which nothing reads back.
+    // The run ends within this vector: its last samples go through a buffer, so that nothing is
+    // read past the block. The stores run on past the run, into samples that a later run's input
+    // stage writes again, or into the scratch padding.
     if (i < end)
     {
         HWY_ALIGN float tail[2][maxLanes] = {};
@@ -716,6 +717,7 @@ void FormCoefficients (ValueArrays values, size_t count, const WritableCoefficie
         hn::StoreU (hn::Mul (Constant (d, 0.78f), mid), d, out[quietPeakMid] + p);
     }
 }
+
 size_t RunEnd (ValueArrays values, size_t begin, size_t count)
 {
     const D d;
