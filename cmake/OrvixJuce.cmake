@@ -2,6 +2,10 @@
 
 set(ORVIX_JUCE_MODULES juce::juce_audio_utils juce::juce_audio_processors juce::juce_dsp)
 
+# Portable SIMD with run-time dispatch for the tone sections: the code stays built for the baseline
+# architecture and picks the best instruction set the processor offers.
+find_package(hwy CONFIG REQUIRED)
+
 # Debian's JUCE links none of these optional libraries.
 set(ORVIX_JUCE_DEFINITIONS
     JUCE_WEB_BROWSER=0
@@ -23,6 +27,9 @@ function(orvix_add_sources target)
         ${PROJECT_SOURCE_DIR}/processor/ChainRecovery.cpp
         ${PROJECT_SOURCE_DIR}/processor/LatencyDelay.cpp
         ${PROJECT_SOURCE_DIR}/processor/ToneSections.cpp
+        ${PROJECT_SOURCE_DIR}/processor/SectionKernel.cpp
+        ${PROJECT_SOURCE_DIR}/processor/SectionPipeline.cpp
+        ${PROJECT_SOURCE_DIR}/processor/VectorTanh.cpp
         ${PROJECT_SOURCE_DIR}/processor/MotionFeed.cpp
         ${PROJECT_SOURCE_DIR}/editor/OrvixEditor.cpp
         ${PROJECT_SOURCE_DIR}/editor/ArtworkLoading.cpp
@@ -43,6 +50,7 @@ function(orvix_add_sources target)
         ${PROJECT_SOURCE_DIR}/editor/SingleSectionWindow.cpp)
     target_sources(${target} PRIVATE ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC hwy::hwy)
 
     # The generated resource headers; which artwork table is linked is the caller's choice.
     add_dependencies(${target} OrvixArtwork OrvixFonts)

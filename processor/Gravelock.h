@@ -7,6 +7,7 @@
 #include "processor/LatencyDelay.h"
 #include "processor/OrvixMotion.h"
 #include "processor/OrvixSections.h"
+#include "processor/SectionKernel.h"
 #include "processor/ToneSections.h"
 
 #include <array>
@@ -101,9 +102,10 @@ private:
     bool limiterPrepared = false; // the engine accepted the last preparation's rate and block size
     int maxBlock = 1;
 
-    std::array<juce::dsp::IIR::Filter<float>, 2> bodyBandPass;
-    std::array<juce::dsp::IIR::Filter<float>, 2> sheenHighPass;
-    std::array<juce::dsp::IIR::Filter<float>, 2> sheenBandPass;
+    // Per channel; reset() clears a filter's memory.
+    std::array<orvix::Biquad, 2> bodyBandPass;
+    std::array<orvix::Biquad, 2> sheenHighPass;
+    std::array<orvix::Biquad, 2> sheenBandPass;
 
     // Body low-pass, Attack fast, slow and level envelopes, Density low-pass; at four times the rate.
     std::array<float, 5> onePoleCoeffs {};
@@ -113,6 +115,9 @@ private:
     LatencyDelay bypassDelay;
     juce::AudioBuffer<float> bypassScratch;
     bool bypassing = false;
+
+    // Runs the sections over each oversampled block; its scratch is sized in preparation.
+    orvix::SectionKernel sectionKernel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Gravelock)
 };

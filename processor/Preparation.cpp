@@ -10,6 +10,10 @@ void Gravelock::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerB
     oversampler.reset();
     limiterPrepared = false;
 
+    // The sections' scratch. The kernel takes longer blocks in several passes, so a failure later
+    // in this preparation leaves nothing out of step with it.
+    sectionKernel.prepare (4 * (size_t) std::max (1, maximumExpectedSamplesPerBlock));
+
     maxBlock = std::max (1, maximumExpectedSamplesPerBlock);
     designMotionFilters (sampleRate);
 
@@ -33,17 +37,17 @@ void Gravelock::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerB
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
     for (auto& filter : bodyBandPass)
     {
-        filter.coefficients = Coefficients::makeBandPass (osr, 410.0f, 1.35f);
+        filter.setCoefficients (*Coefficients::makeBandPass (osr, 410.0f, 1.35f));
         filter.reset();
     }
     for (auto& filter : sheenHighPass)
     {
-        filter.coefficients = Coefficients::makeHighPass (osr, 5200.0f);
+        filter.setCoefficients (*Coefficients::makeHighPass (osr, 5200.0f));
         filter.reset();
     }
     for (auto& filter : sheenBandPass)
     {
-        filter.coefficients = Coefficients::makeBandPass (osr, 3300.0f, 0.85f);
+        filter.setCoefficients (*Coefficients::makeBandPass (osr, 3300.0f, 0.85f));
         filter.reset();
     }
 

@@ -114,6 +114,8 @@ void Gravelock::runSections (juce::dsp::AudioBlock<float>& block) noexcept
 {
     const auto numChannels = std::min (block.getNumChannels(), sectionState.size());
     const auto numSamples = block.getNumSamples();
+    if (numChannels == 0)
+        return;
 
     orvix::SmoothedValues smoothed {};
     for (size_t slot = 0; slot < smoothers.size(); ++slot)
@@ -136,30 +138,11 @@ void Gravelock::runSections (juce::dsp::AudioBlock<float>& block) noexcept
         }
     }
 
-    orvix::SmoothedValues previous {};
-    orvix::SectionCoefficients k {};
-
-    for (size_t i = 0; i < numSamples; ++i)
-    {
-        for (size_t slot = 0; slot < smoothers.size(); ++slot)
-            smoothed[slot] = smoothers[slot].getNextValue();
-
-        // While nothing moves, the previous sample's coefficients are the same numbers.
-        if (i == 0 || smoothed != previous)
-        {
-            k = orvix::makeSectionCoefficients (smoothed);
-            previous = smoothed;
-        }
-
-        for (size_t c = 0; c < numChannels; ++c)
-        {
-            float* sample = block.getChannelPointer (c) + i;
-            const float y = orvix::processSections (*sample * k.inGain, k, sectionState[c],
-                                                    { bodyBandPass[c], sheenHighPass[c], sheenBandPass[c] },
-                                                    onePoleCoeffs);
-            *sample = y * k.outGain;
-        }
-    }
+    float* channels[] { block.getChannelPointer (0), numChannels > 1 ? block.getChannelPointer (1) : nullptr };
+    sectionKernel.process (channels, numChannels, numSamples, smoothers,
+                           { { { sectionState[0], bodyBandPass[0], sheenHighPass[0], sheenBandPass[0] },
+                               { sectionState[1], bodyBandPass[1], sheenHighPass[1], sheenBandPass[1] } } },
+                           onePoleCoeffs);
 }
 
 void Gravelock::runLimiter (juce::AudioBuffer<float>& buffer, int start, int n)

@@ -9,9 +9,6 @@ namespace
 {
 float clamp01 (float v) noexcept { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
-// 10^(0.05 dB), or silence at -100 dB and below.
-float gainFromDb (float dB) noexcept { return dB > -100.0f ? std::pow (10.0f, 0.05f * dB) : 0.0f; }
-
 enum StateEntry { bodyLow, attackFast, attackSlow, attackLevel, densityLow };
 } // namespace
 

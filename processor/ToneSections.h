@@ -1,8 +1,9 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "processor/Biquad.h"
 
 #include <array>
+#include <cmath>
 
 // The per-sample arithmetic of the five tone sections at four times the host rate, in single
 // precision. Coefficients are formed once per oversampled sample and shared by the channels.
@@ -30,10 +31,16 @@ using OnePoleCoefficients = std::array<float, 5>;
 
 struct SectionFilters
 {
-    juce::dsp::IIR::Filter<float>& bodyBandPass;
-    juce::dsp::IIR::Filter<float>& sheenHighPass;
-    juce::dsp::IIR::Filter<float>& sheenBandPass;
+    Biquad& bodyBandPass;
+    Biquad& sheenHighPass;
+    Biquad& sheenBandPass;
 };
+
+// 10^(0.05 dB), or silence at -100 dB and below.
+inline float gainFromDb (float dB) noexcept
+{
+    return dB > -100.0f ? std::pow (10.0f, 0.05f * dB) : 0.0f;
+}
 
 SectionCoefficients makeSectionCoefficients (const SmoothedValues& smoothed) noexcept;
 
@@ -44,7 +51,8 @@ inline bool anySectionRuns (const SectionCoefficients& k) noexcept
 }
 
 // Runs Body, Density, Tape, Sheen and Attack on the chain input x; a section whose amount is not
-// above 0 is skipped and its state left as it was.
+// above 0 is skipped and its state left as it was. This is the readable form of the formulas; the
+// chain runs the same arithmetic over whole blocks in SectionKernel, which must match it bit for bit.
 float processSections (float x, const SectionCoefficients& k, SectionState& state,
                        SectionFilters filters, const OnePoleCoefficients& onePole) noexcept;
 

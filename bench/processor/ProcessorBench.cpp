@@ -1,7 +1,12 @@
 // Real-time throughput of the full product's processBlock on stereo 512-sample blocks, next to the
-// bare four-times oversampler round trip that the chain cannot run faster than.
+// bare four-times oversampler round trip that the chain cannot run faster than: idle, active with
+// steady parameters, active with all seven value parameters automated, and active with the
+// sections' SIMD dispatch forced to each slower target the machine offers (the last is the
+// baseline). The ratios to the bare oversampler and of automated to steady are printed at the end.
+#include "processor/SectionPipeline.h"
 #include "support/GravelockTestAccess.h"
 #include "support/HostLike.h"
+#include "support/SimdTargets.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -26,23 +31,36 @@ struct Setting
     const char* label;
     float amount;    // every section's amount, all switches on
     bool limiterOn;  // at -6 dB
+    bool automated;  // the seven value parameters move on every block
 };
 
-constexpr Setting idle { "idle", "amounts 0, limiter off", 0.0f, false };
-constexpr Setting active { "active", "sections 0.6, limiter -6 dB", 0.6f, true };
+constexpr Setting idle { "idle", "amounts 0, limiter off", 0.0f, false, false };
+constexpr Setting active { "active", "sections 0.6, limiter -6 dB", 0.6f, true, false };
+constexpr Setting automated { "automated", "active, all seven moving", 0.6f, true, true };
 
 struct ChainCase
 {
     Setting setting;
     double rate;
+    std::int64_t target = 0; // a SIMD target to force, or 0 for the best
 };
 
-constexpr ChainCase chainCases[] { { idle, 48000.0 }, { active, 48000.0 }, { active, 96000.0 } };
 constexpr double oversamplerRates[] { 48000.0, 96000.0 };
+
+std::vector<ChainCase> chainCases()
+{
+    std::vector<ChainCase> cases { { idle, 48000.0 }, { active, 48000.0 }, { active, 96000.0 },
+                                   { automated, 48000.0 }, { automated, 96000.0 } };
+    const auto targets = orvix::test::simdTargets();
+    for (size_t i = 1; i < targets.size(); ++i)
+        cases.push_back ({ active, 48000.0, targets[i] });
+    return cases;
+}
 
 std::string chainName (const ChainCase& c)
 {
-    return std::string ("processBlock/") + c.setting.name + "/" + std::to_string ((int) c.rate);
+    auto name = std::string ("processBlock/") + c.setting.name + "/" + std::to_string ((int) c.rate);
+    return c.target == 0 ? name : name + "/" + hwy::TargetName (c.target);
 }
 
 std::string oversamplerName (double rate)
@@ -110,6 +128,18 @@ int warmUpBlocks (double rate)
     return juce::roundToInt (rate / blockSize);
 }
 
+// Host automation of the seven value parameters: slow sweeps around the setting, a new value for
+// each on every block, so their smoothers never come to rest.
+void automate (Gravelock& processor, const Setting& setting, int block)
+{
+    const double phase = block * 0.05;
+    orvix::test::trySetParameter (processor, "in", (float) (3.0 * std::sin (phase)));
+    orvix::test::trySetParameter (processor, "out", (float) (-3.0 * std::sin (phase * 1.3)));
+    for (size_t i = 0; i < std::size (orvixSections); ++i)
+        orvix::test::trySetParameter (processor, orvixSections[i].valueId,
+                                      setting.amount + (float) (0.2 * std::sin (phase * (0.7 + 0.15 * (double) i))));
+}
+
 bool applySetting (Gravelock& processor, const Setting& setting)
 {
     bool found = orvix::test::trySetParameter (processor, "in", 0.0f) && orvix::test::trySetParameter (processor, "out", 0.0f);
@@ -130,6 +160,10 @@ void reportThroughput (benchmark::State& state, double rate)
 
 void chainBlock (benchmark::State& state, ChainCase c)
 {
+    std::unique_ptr<orvix::test::ForcedSimdTarget> forced;
+    if (c.target != 0)
+        forced = std::make_unique<orvix::test::ForcedSimdTarget> (c.target);
+
     Gravelock processor (-1);
     if (! applySetting (processor, c.setting))
     {
@@ -141,8 +175,11 @@ void chainBlock (benchmark::State& state, ChainCase c)
     BlockFeed feed (c.rate);
     juce::MidiBuffer midi;
     float largestReduction = 0.0f;
+    int block = 0;
     for (int i = 0; i < warmUpBlocks (c.rate); ++i)
     {
+        if (c.setting.automated)
+            automate (processor, c.setting, block++);
         processor.processBlock (feed.next(), midi);
         largestReduction = std::max (largestReduction, GravelockTestAccess::gainReduction (processor).load());
     }
@@ -154,16 +191,23 @@ void chainBlock (benchmark::State& state, ChainCase c)
 
     for (auto _ : state)
     {
-        auto& block = feed.next();
-        processor.processBlock (block, midi);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
+        // The host's side of automation is not the chain's cost.
+        if (c.setting.automated)
+        {
+            state.PauseTiming();
+            automate (processor, c.setting, block++);
+            state.ResumeTiming();
+        }
+        auto& buffer = feed.next();
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
         benchmark::ClobberMemory();
     }
 
     reportThroughput (state, c.rate);
     if (c.setting.limiterOn)
         state.counters["max GR dB"] = -juce::Decibels::gainToDecibels (1.0f - largestReduction);
-    state.SetLabel (c.setting.label);
+    state.SetLabel (std::string (c.setting.label) + ", " + orvix::pipeline::targetName());
 }
 
 // Up and down with nothing in between, built as the processor builds its oversampler.
@@ -198,7 +242,8 @@ void oversamplerRoundTrip (benchmark::State& state, double rate)
     state.SetLabel ("bare round trip");
 }
 
-// The console table, then each chain setting's time per block over the bare oversampler's at its rate.
+// The console table, then each chain setting's time per block over the bare oversampler's at its
+// rate, and each automated setting's over the steady one's.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -221,26 +266,36 @@ public:
         }
     }
 
-    void printRatios()
+    void printRatios (const std::vector<ChainCase>& cases)
     {
-        auto& out = GetOutputStream();
         bool header = false;
-        for (const auto& c : chainCases)
-        {
-            const auto chain = cpuTime.find (chainName (c));
-            const auto bare = cpuTime.find (oversamplerName (c.rate));
-            if (chain == cpuTime.end() || bare == cpuTime.end() || ! (bare->second.time > 0.0))
-                continue;
+        for (const auto& c : cases)
+            if (printRatio (chainName (c), oversamplerName (c.rate), header ? nullptr : "\nchain / bare oversampler (CPU time per block):\n"))
+                header = true;
 
-            if (! header)
-                out << "\nchain / bare oversampler (CPU time per block):\n";
-            header = true;
-            out << "  " << chain->first << " / " << bare->first << " = "
-                << juce::String (chain->second.time / bare->second.time, 2) << "\n";
-        }
+        header = false;
+        for (const auto& c : cases)
+            if (c.setting.automated)
+                if (printRatio (chainName (c), chainName ({ active, c.rate }), header ? nullptr : "\nautomated / steady active:\n"))
+                    header = true;
     }
 
 private:
+    bool printRatio (const std::string& name, const std::string& baseName, const char* header)
+    {
+        const auto measured = cpuTime.find (name);
+        const auto base = cpuTime.find (baseName);
+        if (measured == cpuTime.end() || base == cpuTime.end() || ! (base->second.time > 0.0))
+            return false;
+
+        auto& out = GetOutputStream();
+        if (header != nullptr)
+            out << header;
+        out << "  " << measured->first << " / " << base->first << " = "
+            << juce::String (measured->second.time / base->second.time, 2) << "\n";
+        return true;
+    }
+
     struct Time
     {
         double time = 0.0;
@@ -255,7 +310,8 @@ int main (int argc, char** argv)
     // The parameter tree starts a timer at construction, which wants the message system.
     const juce::ScopedJuceInitialiser_GUI juce;
 
-    for (const auto& c : chainCases)
+    const auto cases = chainCases();
+    for (const auto& c : cases)
         benchmark::RegisterBenchmark (chainName (c).c_str(), chainBlock, c)->Unit (benchmark::kMicrosecond);
     for (const double rate : oversamplerRates)
         benchmark::RegisterBenchmark (oversamplerName (rate).c_str(), oversamplerRoundTrip, rate)->Unit (benchmark::kMicrosecond);
@@ -266,7 +322,7 @@ int main (int argc, char** argv)
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
-    reporter.printRatios();
+    reporter.printRatios (cases);
     benchmark::Shutdown();
     return 0;
 }

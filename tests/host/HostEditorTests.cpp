@@ -40,6 +40,25 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin
 
 void runMessageLoop (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
+// The framework's embedding component answers each move of the plug-in's window with a message
+// that holds a plain pointer to itself, so a window may close only once every such message has
+// been delivered: wait until the size holds and a message posted last has come through.
+void settle (juce::Component& window)
+{
+    for (int quietRounds = 0; quietRounds < 3;)
+    {
+        const auto before = window.getBounds();
+        runMessageLoop (50);
+
+        bool delivered = false;
+        juce::MessageManager::callAsync ([&delivered] { delivered = true; });
+        while (! delivered)
+            runMessageLoop (10);
+
+        quietRounds = window.getBounds() == before ? quietRounds + 1 : 0;
+    }
+}
+
 // A hot stereo signal processed block by block on a thread of its own, as a host's audio thread does.
 struct AudioThread
 {
@@ -130,6 +149,7 @@ TEST (HostEditor, OpensAnimatesResizesAndClosesWhileAudioRuns)
         EXPECT_EQ (editor->getWidth(), 820);
         EXPECT_NEAR (editor->getHeight(), 273, 1);
 
+        settle (*editor);
         editor.reset();
         EXPECT_EQ (plugin->getActiveEditor(), nullptr);
         runMessageLoop (200);

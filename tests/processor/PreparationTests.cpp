@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
+
 using Access = GravelockTestAccess;
 
 TEST (Preparation, LargestBlockBecomesThePieceLength)
@@ -153,8 +155,23 @@ TEST (Preparation, PreparingAgainLeavesOnlyTheNewRate)
 TEST (Preparation, FilterDesignsHaveTheirCornersAndQualities)
 {
     enum Kind { lowPass, highPass, bandPass };
-    using Designs = std::array<juce::dsp::IIR::Coefficients<float>::Ptr, 2>; // channel 0 and 1
+    using Coefficients = std::array<float, 5>; // b0, b1, b2, a1, a2 over a0
+    using Designs = std::array<Coefficients, 2>; // channel 0 and 1
     const auto designsOf = [] (const auto& filters) { return Designs { filters[0].coefficients, filters[1].coefficients }; };
+    const auto rawOf = [] (const juce::dsp::IIR::Coefficients<float>& c)
+    {
+        Coefficients raw {};
+        std::copy_n (c.getRawCoefficients(), raw.size(), raw.begin());
+        return raw;
+    };
+
+    const auto magnitudeOf = [] (const Coefficients& c, double f, double rate)
+    {
+        const std::complex<double> z = std::polar (1.0, 2.0 * juce::MathConstants<double>::pi * f / rate);
+        const auto numerator = (double) c[0] + (double) c[1] / z + (double) c[2] / (z * z);
+        const auto denominator = 1.0 + (double) c[3] / z + (double) c[4] / (z * z);
+        return std::abs (numerator / denominator);
+    };
 
     const auto expectedMagnitude = [] (Kind kind, double corner, double q, double f, double rate)
     {
@@ -169,7 +186,7 @@ TEST (Preparation, FilterDesignsHaveTheirCornersAndQualities)
         processor.prepareToPlay (rate, 256);
         const double osr = 4.0 * rate;
         auto& motion = Access::motionFilters (processor);
-        const auto motionFilter = [&] (size_t index) { return Designs { motion[0][index].coefficients, motion[1][index].coefficients }; };
+        const auto motionFilter = [&] (size_t index) { return Designs { rawOf (*motion[0][index].coefficients), rawOf (*motion[1][index].coefficients) }; };
 
         struct Case { const char* what; Designs designs; double designRate; Kind kind; double corner, q; };
         const Case cases[] {
@@ -187,13 +204,13 @@ TEST (Preparation, FilterDesignsHaveTheirCornersAndQualities)
             for (const auto& design : c.designs)
                 for (double f : { 0.5 * c.corner, c.corner, 2.0 * c.corner })
                 {
-                    const double actual = design->getMagnitudeForFrequency (f, c.designRate);
+                    const double actual = magnitudeOf (design, f, c.designRate);
                     const double expected = expectedMagnitude (c.kind, c.corner, c.q, f, c.designRate);
                     EXPECT_NEAR (actual, expected, 2e-3 * expected) << c.what << " at " << f << " Hz, " << rate << " Hz";
                 }
 
-        // Each filter has a coefficient set of its own.
-        for (const auto& c : cases)
-            EXPECT_NE (c.designs[0], c.designs[1]) << c.what;
+        // Each analysis filter has a coefficient set of its own.
+        for (size_t index = 0; index < motion[0].size(); ++index)
+            EXPECT_NE (motion[0][index].coefficients, motion[1][index].coefficients) << "analysis filter " << index;
     }
 }

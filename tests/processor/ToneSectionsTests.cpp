@@ -16,9 +16,9 @@ struct Channel
     Channel()
     {
         using C = juce::dsp::IIR::Coefficients<float>;
-        bodyBandPass.coefficients = C::makeBandPass (oversampledRate, 410.0f, 1.35f);
-        sheenHighPass.coefficients = C::makeHighPass (oversampledRate, 5200.0f);
-        sheenBandPass.coefficients = C::makeBandPass (oversampledRate, 3300.0f, 0.85f);
+        bodyBandPass.setCoefficients (*C::makeBandPass (oversampledRate, 410.0f, 1.35f));
+        sheenHighPass.setCoefficients (*C::makeHighPass (oversampledRate, 5200.0f));
+        sheenBandPass.setCoefficients (*C::makeBandPass (oversampledRate, 3300.0f, 0.85f));
         onePole = { onePoleCoefficient (juce::MathConstants<double>::twoPi * 135.0 / oversampledRate),
                     onePoleCoefficient (1.0 / (0.0012 * oversampledRate)),
                     onePoleCoefficient (1.0 / (0.035 * oversampledRate)),
@@ -31,7 +31,7 @@ struct Channel
         return processSections (x, k, state, { bodyBandPass, sheenHighPass, sheenBandPass }, onePole);
     }
 
-    juce::dsp::IIR::Filter<float> bodyBandPass, sheenHighPass, sheenBandPass;
+    Biquad bodyBandPass, sheenHighPass, sheenBandPass;
     OnePoleCoefficients onePole {};
     SectionState state {};
 };
@@ -101,15 +101,19 @@ TEST (ToneSections, CoefficientWorkedNumbers)
 
 TEST (ToneSections, BodyAtFullAmount)
 {
-    Channel channel, reference;
+    Channel channel;
     const auto k = makeSectionCoefficients (amounts (1, 0, 0, 0, 0));
+
+    // The band-pass through the framework's own filter.
+    juce::dsp::IIR::Filter<float> bandPass (juce::dsp::IIR::Coefficients<float>::makeBandPass (oversampledRate, 410.0f, 1.35f));
+    float low = 0.0f;
 
     for (int i = 0; i < 64; ++i)
     {
         const float x = 0.6f * std::sin (0.05f * (float) i);
-        reference.state[0] += (x - reference.state[0]) * reference.onePole[0];
-        const float b = reference.bodyBandPass.processSample (x);
-        const float expected = x + 1.0f * (0.48f * std::tanh (3.0f * reference.state[0]) - 0.5f * b);
+        low += (x - low) * channel.onePole[0];
+        const float b = bandPass.processSample (x);
+        const float expected = x + 1.0f * (0.48f * std::tanh (3.0f * low) - 0.5f * b);
         EXPECT_NEAR (channel.run (x, k), expected, 1e-6f) << i;
     }
 }
