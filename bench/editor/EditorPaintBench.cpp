@@ -13,6 +13,7 @@
 // machine does not count; the audio processing between frames is the audio thread's and is not
 // timed. budget_% is the share of a 60 Hz frame (16.7 ms).
 #include "support/EditorFixtures.h"
+#include "support/HeadlessPeer.h"
 #include "support/HostLike.h"
 
 #include <benchmark/benchmark.h>
@@ -26,36 +27,13 @@ constexpr double frameBudgetSeconds = 1.0 / 60.0;
 constexpr double sampleRate = 48000.0;
 constexpr int samplesPerFrame = 800; // one 60 Hz frame of audio at 48 kHz
 
-class HeadlessPeer final : public juce::ComponentPeer
+// Collects the areas asked to be repainted and paints them on request.
+class PaintingPeer final : public orvix::test::HeadlessPeer
 {
 public:
-    HeadlessPeer (juce::Component& component, int styleFlags) : ComponentPeer (component, styleFlags) {}
+    using HeadlessPeer::HeadlessPeer;
 
-    void* getNativeHandle() const override { return nullptr; }
-    void setVisible (bool) override {}
-    void setTitle (const juce::String&) override {}
-    void setBounds (const juce::Rectangle<int>& newBounds, bool) override { bounds = newBounds; }
-    juce::Rectangle<int> getBounds() const override { return bounds; }
-    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
-    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
-    void setMinimised (bool) override {}
-    bool isMinimised() const override { return false; }
-    void setFullScreen (bool) override {}
-    bool isFullScreen() const override { return false; }
-    void setIcon (const juce::Image&) override {}
-    bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
-    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
-    juce::BorderSize<int> getFrameSize() const override { return {}; }
-    bool setAlwaysOnTop (bool) override { return false; }
-    void toFront (bool) override {}
-    void toBehind (ComponentPeer*) override {}
-    bool isFocused() const override { return false; }
-    void grabFocus() override {}
     void repaint (const juce::Rectangle<int>& area) override { invalid.add (area.getIntersection (bounds.withZeroOrigin())); }
-    void performAnyPendingRepaintsNow() override {}
-    void setAlpha (float) override {}
-    juce::StringArray getAvailableRenderingEngines() override { return { "Software Renderer" }; }
-    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
 
     // Paints what was asked for since the last frame into `frame`; returns the pixels covered.
     int paintInvalid (juce::Image& frame)
@@ -78,14 +56,11 @@ public:
     }
 
     juce::RectangleList<int> invalid;
-
-private:
-    juce::Rectangle<int> bounds;
 };
 
 struct HeadlessWindow final : juce::Component
 {
-    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new HeadlessPeer (*this, styleFlags); }
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new PaintingPeer (*this, styleFlags); }
 };
 
 // The processor and its editor, shown in a headless window of the editor's size.
@@ -109,7 +84,7 @@ struct ShownEditor
         window.addAndMakeVisible (*editor);
         window.setVisible (true);
         window.addToDesktop (0);
-        peer = dynamic_cast<HeadlessPeer*> (window.getPeer());
+        peer = dynamic_cast<PaintingPeer*> (window.getPeer());
         frame = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
 
         if (audio)
@@ -171,7 +146,7 @@ struct ShownEditor
     Gravelock processor;
     std::unique_ptr<OrvixEditor> editor;
     HeadlessWindow window;
-    HeadlessPeer* peer = nullptr;
+    PaintingPeer* peer = nullptr;
     juce::Image frame;
     orvix::test::FakePlayHead playHead;
     juce::AudioBuffer<float> audio { 2, samplesPerFrame };

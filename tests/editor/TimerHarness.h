@@ -3,6 +3,7 @@
 #include "editor/OrvixEditor.h"
 #include "processor/Gravelock.h"
 #include "support/GravelockTestAccess.h"
+#include "support/HeadlessPeer.h"
 #include "support/HostLike.h"
 #include "support/OrvixEditorTestAccess.h"
 
@@ -26,47 +27,18 @@ inline Area areaOf (juce::Rectangle<int> r) { return { r.getX(), r.getY(), r.get
 // component hierarchy hands each Component::repaint to the peer of its top-level window, already
 // clipped to the component and converted to window coordinates; a real peer would merge the
 // rectangles before painting, this one keeps them as they were asked for.
-class RecordingPeer final : public juce::ComponentPeer
+class RecordingPeer final : public HeadlessPeer
 {
 public:
     RecordingPeer (juce::Component& window, std::vector<juce::Rectangle<int>>& repaintLog)
-        : ComponentPeer (window, 0), log (repaintLog)
+        : HeadlessPeer (window, 0), log (repaintLog)
     {
     }
 
     void repaint (const juce::Rectangle<int>& area) override { log.push_back (area); }
-    void performAnyPendingRepaintsNow() override {}
-
-    void setBounds (const juce::Rectangle<int>& newBounds, bool) override { bounds = newBounds; }
-    juce::Rectangle<int> getBounds() const override { return bounds; }
-    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
-    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
-    using ComponentPeer::globalToLocal;
-    using ComponentPeer::localToGlobal;
-    bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
-
-    void* getNativeHandle() const override { return nullptr; }
-    void setVisible (bool) override {}
-    void setTitle (const juce::String&) override {}
-    void setMinimised (bool) override {}
-    bool isMinimised() const override { return false; }
-    void setFullScreen (bool) override {}
-    bool isFullScreen() const override { return false; }
-    void setIcon (const juce::Image&) override {}
-    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
-    juce::BorderSize<int> getFrameSize() const override { return {}; }
-    bool setAlwaysOnTop (bool) override { return false; }
-    void toFront (bool) override {}
-    void toBehind (ComponentPeer*) override {}
-    bool isFocused() const override { return false; }
-    void grabFocus() override {}
-    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
-    void setAlpha (float) override {}
-    juce::StringArray getAvailableRenderingEngines() override { return { "Software Renderer" }; }
 
 private:
     std::vector<juce::Rectangle<int>>& log;
-    juce::Rectangle<int> bounds;
 };
 
 // The host's window around the editor, on the desktop through a recording peer.

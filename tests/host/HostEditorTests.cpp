@@ -1,7 +1,5 @@
-#include "host/BuiltBundle.h"
+#include "host/BuiltPlugin.h"
 #include "support/HeadlessDesktop.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
@@ -17,26 +15,6 @@ struct HeadlessDesktop final : ::testing::Environment
     void SetUp() override { orvix::test::prepareHeadlessDesktop(); }
 };
 [[maybe_unused]] auto* const headlessDesktop = ::testing::AddGlobalTestEnvironment (new HeadlessDesktop);
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, builtBundle().getFullPathName());
-    if (types.isEmpty())
-        return {};
-
-    juce::String error;
-    return format.createInstanceFromDescription (*types[0], 44100.0, 512, error);
-}
-
-juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* p : plugin.getParameters())
-        if (p->getName (100) == name)
-            return p;
-    return nullptr;
-}
 
 void runMessageLoop (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
@@ -108,7 +86,7 @@ struct AudioThread
 // on another thread, resizes it and closes it; three times over on one instance.
 TEST (HostEditor, OpensAnimatesResizesAndClosesWhileAudioRuns)
 {
-    auto plugin = loadPlugin();
+    auto plugin = loadBuiltPlugin();
     ASSERT_NE (plugin, nullptr);
     ASSERT_TRUE (plugin->hasEditor());
 

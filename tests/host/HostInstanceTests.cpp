@@ -1,4 +1,4 @@
-#include "host/BuiltBundle.h"
+#include "host/BuiltPlugin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -9,33 +9,12 @@
 
 namespace
 {
-// The built bundle, loaded through JUCE's VST3 hosting.
-std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, builtBundle().getFullPathName());
-    if (types.isEmpty())
-        return {};
-
-    juce::String error;
-    return format.createInstanceFromDescription (*types[0], 44100.0, 512, error);
-}
-
 struct HostParameter
 {
     const char* name;
     float start, end;   // plain values at the normalised ends; equal for switches
     float defaultNormalised;
 };
-
-juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* p : plugin.getParameters())
-        if (p->getName (100) == name)
-            return p;
-    return nullptr;
-}
 
 float normalised (float start, float end, float skew, float value)
 {

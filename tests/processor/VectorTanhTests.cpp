@@ -4,27 +4,10 @@
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
-
-namespace
-{
-std::uint32_t bitsOf (float v)
-{
-    std::uint32_t u;
-    std::memcpy (&u, &v, sizeof u);
-    return u;
-}
-
-float fromBits (std::uint32_t u)
-{
-    float v;
-    std::memcpy (&v, &u, sizeof v);
-    return v;
-}
-} // namespace
 
 // Every 64th bit pattern, both signs, NaN payloads included, against the system's tanhf, on every
 // target, with and without flush-to-zero (the chain runs with it). tools/tanh_exhaustive checks all
@@ -46,7 +29,7 @@ TEST (VectorTanh, MatchesTheSystemTanhfOnADenseSweep)
             std::size_t n = 0;
             for (std::uint64_t pattern = first; n < chunk && pattern < (std::uint64_t { 1 } << 32); pattern += step, ++n)
             {
-                input[n] = fromBits ((std::uint32_t) pattern);
+                input[n] = std::bit_cast<float> ((std::uint32_t) pattern);
                 expected[n] = std::tanh (input[n]);
             }
 
@@ -55,9 +38,9 @@ TEST (VectorTanh, MatchesTheSystemTanhfOnADenseSweep)
                 const orvix::test::ForcedSimdTarget forced (target);
                 orvix::vectorTanh (input.data(), actual.data(), n);
                 for (std::size_t i = 0; i < n; ++i)
-                    if (bitsOf (actual[i]) != bitsOf (expected[i]) && failures++ < 10)
+                    if (std::bit_cast<std::uint32_t> (actual[i]) != std::bit_cast<std::uint32_t> (expected[i]) && failures++ < 10)
                         ADD_FAILURE() << hwy::TargetName (target) << (flush ? ", flushing" : "") << ": tanh of 0x" << std::hex
-                                      << bitsOf (input[i]) << " gave 0x" << bitsOf (actual[i]) << ", tanhf 0x" << bitsOf (expected[i]);
+                                      << std::bit_cast<std::uint32_t> (input[i]) << " gave 0x" << std::bit_cast<std::uint32_t> (actual[i]) << ", tanhf 0x" << std::bit_cast<std::uint32_t> (expected[i]);
             }
         }
         EXPECT_EQ (failures, 0u) << (flush ? "flushing" : "not flushing");

@@ -12,11 +12,11 @@
 
 #include <atomic>
 #include <barrier>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,20 +25,6 @@ namespace
 {
 constexpr std::uint64_t patterns = std::uint64_t { 1 } << 32;
 constexpr std::size_t chunk = std::size_t { 1 } << 16;
-
-std::uint32_t bitsOf (float v)
-{
-    std::uint32_t u;
-    std::memcpy (&u, &v, sizeof u);
-    return u;
-}
-
-float fromBits (std::uint32_t u)
-{
-    float v;
-    std::memcpy (&v, &u, sizeof v);
-    return v;
-}
 
 struct Tally
 {
@@ -76,7 +62,7 @@ int main (int argc, char** argv)
             {
                 for (std::size_t i = 0; i < chunk; ++i)
                 {
-                    input[i] = fromBits ((std::uint32_t) (index * chunk + i));
+                    input[i] = std::bit_cast<float> ((std::uint32_t) (index * chunk + i));
                     plain[i] = std::tanh (input[i]);
                 }
                 const juce::ScopedNoDenormals noDenormals;
@@ -98,12 +84,12 @@ int main (int argc, char** argv)
                     }
                     const auto& expected = flush ? flushed : plain;
                     for (std::size_t i = 0; i < chunk; ++i)
-                        if (bitsOf (actual[i]) != bitsOf (expected[i])
+                        if (std::bit_cast<std::uint32_t> (actual[i]) != std::bit_cast<std::uint32_t> (expected[i])
                             && tallies[t * 2 + (flush ? 1 : 0)].mismatches++ < 5)
                         {
                             const std::lock_guard<std::mutex> lock (printing);
                             std::printf ("%s%s: tanh of 0x%08x gave 0x%08x, tanhf 0x%08x\n", hwy::TargetName (targets[t]),
-                                         flush ? ", flushing" : "", bitsOf (input[i]), bitsOf (actual[i]), bitsOf (expected[i]));
+                                         flush ? ", flushing" : "", std::bit_cast<std::uint32_t> (input[i]), std::bit_cast<std::uint32_t> (actual[i]), std::bit_cast<std::uint32_t> (expected[i]));
                         }
                 }
             }
