@@ -103,13 +103,14 @@ void OrvixEditor::tick (double nowMs)
     // New data: the sequence number first, then the fields that the fill wrote before it.
     const std::uint32_t sequence = motion->sequence.load (std::memory_order_acquire);
     const bool newData = sequence != lastSequence;
+    const float hostPhase = newData ? readBeatPhase (motion->beatPhase) : -1.0f;
 
     if (newData)
     {
         lastSequence = sequence;
         lastDataMs = nowMs;
 
-        if (const float hostPhase = readBeatPhase (motion->beatPhase); hostPhase >= 0.0f)
+        if (hostPhase >= 0.0f)
             pulsePhase = hostPhase;
 
         if (fullForm || sectionIndex == 3)
@@ -196,8 +197,7 @@ void OrvixEditor::tick (double nowMs)
     // host's phase whenever new data carries it.
     const float bpm = std::max (0.0f, finiteOrZero (motion->bpm.load (relaxed)));
     const float beatsPerSecond = bpm > 0.0f ? juce::jlimit (0.25f, 5.0f, bpm / 60.0f) : 0.9f;
-    const bool hostSetPhase = newData && readBeatPhase (motion->beatPhase) >= 0.0f;
-    pulsePhase = wrapPhase (hostSetPhase ? pulsePhase : pulsePhase + dt * beatsPerSecond, 1.0f);
+    pulsePhase = wrapPhase (hostPhase >= 0.0f ? pulsePhase : pulsePhase + dt * beatsPerSecond, 1.0f);
 
     const float pulse = 0.5f + 0.5f * std::cos (twoPi * pulsePhase);
     const bool beatGlowMoved = approach (beatGlow, (0.14f + 0.86f * (pulse * pulse)) * levelSmooth, mediumRate);
