@@ -6,6 +6,9 @@ set(ORVIX_JUCE_MODULES juce::juce_audio_utils juce::juce_audio_processors juce::
 # architecture and picks the best instruction set the processor offers.
 find_package(hwy CONFIG REQUIRED)
 
+# Saved states are read with pugixml (Debian's libpugixml-dev), linked in statically.
+find_package(pugixml CONFIG REQUIRED)
+
 # Debian's JUCE links none of these optional libraries.
 set(ORVIX_JUCE_DEFINITIONS
     JUCE_WEB_BROWSER=0
@@ -21,6 +24,8 @@ function(orvix_add_sources target)
         ${PROJECT_SOURCE_DIR}/processor/ParameterLayout.cpp
         ${PROJECT_SOURCE_DIR}/processor/PluginEntry.cpp
         ${PROJECT_SOURCE_DIR}/processor/ProgramsAndState.cpp
+        ${PROJECT_SOURCE_DIR}/processor/SavedStateReader.cpp
+        ${PROJECT_SOURCE_DIR}/processor/NumberText.cpp
         ${PROJECT_SOURCE_DIR}/processor/BlockProcessing.cpp
         ${PROJECT_SOURCE_DIR}/processor/Preparation.cpp
         ${PROJECT_SOURCE_DIR}/processor/ProcessingChain.cpp
@@ -50,7 +55,7 @@ function(orvix_add_sources target)
         ${PROJECT_SOURCE_DIR}/editor/SingleSectionWindow.cpp)
     target_sources(${target} PRIVATE ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC hwy::hwy)
+    target_link_libraries(${target} PUBLIC hwy::hwy PRIVATE pugixml::static)
 
     # The generated resource headers; which artwork table is linked is the caller's choice.
     add_dependencies(${target} OrvixArtwork OrvixFonts)

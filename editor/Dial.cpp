@@ -1,4 +1,5 @@
 #include "editor/OrvixEditor.h"
+#include "processor/NumberText.h"
 #include "processor/OrvixSections.h"
 
 OrvixEditor::Dial::~Dial() = default;
@@ -102,7 +103,7 @@ void OrvixEditor::configureDial (juce::AudioProcessorValueTreeState& parameters,
     {
         const auto k = index - 2;
         d.textFromValueFunction = [] (double value) { return juce::String (juce::roundToInt (value * 100.0)) + " %"; };
-        d.valueFromTextFunction = [] (const juce::String& text) { return text.getDoubleValue() / 100.0; };
+        d.valueFromTextFunction = [] (const juce::String& text) { return orvix::readTypedNumber (text) / 100.0; };
         d.valueSmooth = (float) d.getValue();
         d.enableAmount = d.enableParam->getValue();
         d.onValueChange = [this, k] { repaint (sceneBounds[k]); };

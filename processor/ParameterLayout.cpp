@@ -1,15 +1,21 @@
 #include "processor/Gravelock.h"
+#include "processor/NumberText.h"
 
 namespace
 {
 constexpr std::array<const char*, 7> displayNames { "Input (dB)", "Body", "Density", "Tape", "Sheen", "Attack", "Output (dB)" };
+
+// Typed text (in a value box or the host's) reads as the number it starts with, as the
+// framework's default does, but through a reader that cannot overflow.
+float valueFromText (const juce::String& text) { return (float) orvix::readTypedNumber (text); }
 
 std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const juce::String& name,
                                                       float start, float end, float interval, float skew, float defaultValue)
 {
     return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name,
                                                         juce::NormalisableRange<float> { start, end, interval, skew },
-                                                        defaultValue);
+                                                        defaultValue,
+                                                        juce::AudioParameterFloatAttributes().withValueFromStringFunction (valueFromText));
 }
 
 std::unique_ptr<juce::AudioParameterBool> makeSwitch (const char* id, const juce::String& name, bool defaultValue)

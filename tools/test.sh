@@ -64,7 +64,7 @@ fuzz() {
     mkdir -p build/asan/fuzz-corpus build/asan/fuzz-findings
     ASAN_OPTIONS="halt_on_error=1 detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
         build/asan/tests/fuzz/state_fuzzer -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=4096 -print_final_stats=1 -artifact_prefix=build/asan/fuzz-findings/ \
+        -max_len=4096 -dict=tests/fuzz/state.dict -print_final_stats=1 -artifact_prefix=build/asan/fuzz-findings/ \
         build/asan/fuzz-corpus tests/fuzz/corpus
 }
 

@@ -171,6 +171,10 @@ TEST (Dial, TypedValues)
         { 6, "ignite", "12.34", 0.123f, "12 %" }, // snapped to the parameter's steps
         { 0, "in", "-3.5", -3.5f, "-3.5 dB" },   // the parameter's own reading of text
         { 1, "out", "-6.3 dB", -6.3f, "-6.3 dB" },
+        { 3, "heat", "  +25%", 0.25f, "25 %" },
+        { 5, "punch", "1e8888888888", 1.0f, "100 %" }, // an exponent past any range: the range's end
+        { 0, "in", "-1e8888888888 dB", -24.0f, "-24.0 dB" },
+        { 6, "ignite", "inf", 0.0f, "0 %" },          // a word is no number
     };
 
     for (const auto& c : cases)

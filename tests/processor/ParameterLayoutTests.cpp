@@ -124,3 +124,24 @@ TEST (ParameterLayout, HostValuesSnapToTheirSteps)
     body->setValueNotifyingHost (0.12345f);
     EXPECT_NEAR (tree.getRawParameterValue ("weight")->load(), 0.123f, 1e-6f);
 }
+
+// Text from a value box or the host reads as the number it starts with; an exponent past any
+// range reaches the end of the parameter's range, and text with no number reads as 0.
+TEST (ParameterLayout, TextReadsAsTheNumberItStartsWith)
+{
+    Gravelock processor (-1);
+    auto& tree = GravelockTestAccess::tree (processor);
+
+    struct Case { const char* id; const char* text; float normalised; };
+    const Case cases[] {
+        { "in", "-6 dB", 18.0f / 48.0f },
+        { "out", " +12", 36.0f / 48.0f },
+        { "limiter_threshold", "-7.5", 22.5f / 30.0f },
+        { "limiter_release", "1e8888888888", 1.0f },
+        { "in", "-1e8888888888", 0.0f },
+        { "out", "loud", 0.5f },
+        { "weight", "nan", 0.0f },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (tree.getParameter (c.id)->getValueForText (c.text), c.normalised, 1e-6f) << c.id << " " << c.text;
+}

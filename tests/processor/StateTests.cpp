@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace
 {
 std::vector<float> valuesOf (juce::AudioProcessor& processor)
@@ -31,6 +34,18 @@ juce::MemoryBlock stateOf (juce::AudioProcessor& processor)
     return block;
 }
 
+// A saved state around an XML text, as the framework's wrapper lays it out: "VC2!", the text's
+// length, the text and a zero byte.
+juce::MemoryBlock wrapped (const std::string& text)
+{
+    juce::MemoryBlock block ("VC2!", 4);
+    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) text.size());
+    block.append (&length, 4);
+    block.append (text.data(), text.size());
+    block.append ("", 1);
+    return block;
+}
+
 struct NotificationCounter : juce::AudioProcessorListener
 {
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changed.add (index); }
@@ -54,6 +69,11 @@ TEST (SavedState, RoundTripsEveryValueOfEveryForm)
 
         processor.setStateInformation (state.getData(), (int) state.getSize());
         EXPECT_EQ (valuesOf (processor), saved);
+
+        // A fresh processor restored from the state saves the same bytes again.
+        Gravelock restored (sectionIndex);
+        restored.setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (stateOf (restored), state);
     }
 }
 
@@ -97,15 +117,7 @@ TEST (SavedState, ForeignOrDamagedStatesChangeNothing)
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("SomethingElse"), otherRoot);
 
     // A lead byte at the very end of the text, announcing three more bytes that are not there.
-    const auto cutCharacter = [] (const char* text)
-    {
-        juce::MemoryBlock block ("VC2!", 4);
-        const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) std::strlen (text) + 1);
-        block.append (&length, 4);
-        block.append (text, std::strlen (text));
-        block.append ("\xf0", 2); // the lead byte, then the terminating zero
-        return block;
-    };
+    const auto cutCharacter = [] (const char* text) { return wrapped (std::string (text) + "\xf0"); };
 
     struct Case { const char* what; Gravelock& target; juce::MemoryBlock state; };
     const Case cases[] {
@@ -188,9 +200,8 @@ TEST (Programs, OneDefaultProgramThatResetsOnlyWhatMoved)
     processor.removeListener (&counter);
 }
 
-// A stored value that reads as NaN or an infinity counts as missing: the parameter takes its
-// default. Every other value keeps the parameter tree's own handling (text that is no number reads
-// as 0, out-of-range values are brought into range).
+// A stored value that is not a finite number counts as missing: the parameter takes its default.
+// Out-of-range values are brought into range by the parameter.
 TEST (SavedState, NonFiniteStoredValuesTakeTheDefault)
 {
     struct Case { const char* id; const char* stored; float expected; };
@@ -232,4 +243,85 @@ TEST (SavedState, NonFiniteStoredValuesTakeTheDefault)
     for (auto* child : again->getChildIterator())
         EXPECT_TRUE (std::isfinite (child->getDoubleAttribute ("value", std::nan (""))))
             << child->getStringAttribute ("id");
+}
+
+// Texts a damaged, hand-edited or foreign project may hold. A state that is read sets the listed
+// parameters and puts every other one at its default; an ignored one changes nothing. Each call
+// must return: the first two cases once hung the host or overflowed inside the framework's parsers.
+TEST (SavedState, DamagedAndUnusualTexts)
+{
+    struct Value { const char* id; float plain; };
+    struct Case { const char* what; std::string text; bool ignored; std::vector<Value> values; };
+    const auto repeat = [] (const char* text, int times) { std::string r; while (times-- > 0) r += text; return r; };
+    const auto deep = repeat ("<a>", 3000) + repeat ("</a>", 3000);
+
+    const Case cases[] {
+        { "a processing instruction followed by text inside the root", "<Gravelock><?x?>a</Gravelock>", false, {} },
+        { "an exponent past any range",
+          R"(<Gravelock><PARAM id="limiter_threshold" value="1e8888888888"/><PARAM id="in" value="3"/></Gravelock>)", false,
+          { { "in", 3.0f } } },
+        { "comments and processing instructions",
+          R"(<!-- saved --><?app x?><Gravelock><!-- a --><PARAM id="out" value="-6"/><!----><?y?></Gravelock><!-- end -->)", false,
+          { { "out", -6.0f } } },
+        { "CDATA is text, not an element",
+          R"(<Gravelock><![CDATA[<PARAM id="in" value="5"/>]]><PARAM id="heat" value="0.5"/></Gravelock>)", false,
+          { { "heat", 0.5f } } },
+        { "entities and character references",
+          R"(<Gravelock><PARAM id="&#105;n" value="&#45;&#x33;.5"/><PARAM id="out" value="&amp;1"/><PARAM id="weight" value="&undefined;"/></Gravelock>)", false,
+          { { "in", -3.5f } } },
+        { "an entity of the document type is not expanded",
+          R"(<!DOCTYPE Gravelock [<!ENTITY v "5">]><Gravelock><PARAM id="in" value="&v;"/><PARAM id="out" value="2"/></Gravelock>)", false,
+          { { "out", 2.0f } } },
+        { "only the root's own children count",
+          R"(<Gravelock><Group><PARAM id="in" value="5"/></Group><PARAM id="heat" value="0.5"><PARAM id="air" value="0.7"/></PARAM></Gravelock>)", false,
+          { { "heat", 0.5f } } },
+        { "a repeated element: the last counts",
+          R"(<Gravelock><PARAM id="in" value="5"/><PARAM id="in" value="7"/><PARAM id="limiter_release" value="300"/><PARAM id="limiter_release"/></Gravelock>)", false,
+          { { "in", 7.0f } } },
+        { "a repeated attribute: the first counts", R"(<Gravelock><PARAM id="in" value="4" value="9"/></Gravelock>)", false,
+          { { "in", 4.0f } } },
+        { "children of other names, unknown or missing identifiers",
+          R"(<Gravelock><Param id="in" value="5"/><VALUE id="out" value="5"/><PARAM id="nothing" value="1"/><PARAM value="1"/></Gravelock>)", false,
+          {} },
+        { "number forms",
+          R"(<Gravelock><PARAM id="in" value="+2.5"/><PARAM id="out" value=" -1e1 "/><PARAM id="punch" value=".75"/>)"
+          R"(<PARAM id="limiter_release" value="0x1p-1"/><PARAM id="limiter_threshold" value="-1e-8888888888"/>)"
+          R"(<PARAM id="heat" value=""/><PARAM id="air" value="0.25abc"/><PARAM id="body_enabled" value="Infinity"/></Gravelock>)", false,
+          { { "in", 2.5f }, { "out", -10.0f }, { "punch", 0.75f }, { "limiter_threshold", 0.0f } } },
+        { "attributes in any order, white space, other attributes",
+          "<Gravelock version=\"2\">\n  <PARAM value=\"0\" extra=\"x\" id=\"sheen_enabled\" />\n  <PARAM\tid='ignite'\r\n value='0.4'/>\n</Gravelock>\n", false,
+          { { "sheen_enabled", 0.0f }, { "ignite", 0.4f } } },
+        { "the root's name in other letter case", R"(<gravelock><PARAM id="in" value="6"/></gravelock>)", false, { { "in", 6.0f } } },
+        { "deeply nested elements", "<Gravelock>" + deep + R"(<PARAM id="in" value="5"/></Gravelock>)", false, { { "in", 5.0f } } },
+        { "a value on a foreign root", R"(<WQBody><PARAM id="weight" value="0.5"/></WQBody>)", true, {} },
+        { "bytes that are not UTF-8", "<Gravelock><PARAM id=\"in\" value=\"5\"/><!-- \xe9t\xe9 --></Gravelock>", true, {} },
+        { "an unclosed root", R"(<Gravelock><PARAM id="in" value="5"/>)", true, {} },
+        { "mismatched tags", R"(<Gravelock><PARAM id="in" value="5"></Gravelock>)", true, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Gravelock processor (-1);
+        scramble (processor, 0.45f);
+        const auto before = valuesOf (processor);
+
+        const auto state = wrapped ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> " + c.text);
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+
+        if (c.ignored)
+        {
+            EXPECT_EQ (valuesOf (processor), before);
+            continue;
+        }
+
+        for (auto* parameter : processor.getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            const auto listed = std::find_if (c.values.begin(), c.values.end(),
+                                              [&] (const Value& v) { return ranged->paramID == v.id; });
+            const float expected = listed != c.values.end() ? listed->plain : ranged->convertFrom0to1 (ranged->getDefaultValue());
+            EXPECT_NEAR (ranged->convertFrom0to1 (ranged->getValue()), expected, 1e-4f) << ranged->paramID;
+        }
+    }
 }
