@@ -69,6 +69,8 @@ TEST (HostFactory, ExportsTheModuleEntryPoints)
     EXPECT_NE (dlsym (module.handle, "GetPluginFactory"), nullptr);
     EXPECT_NE (dlsym (module.handle, "ModuleEntry"), nullptr);
     EXPECT_NE (dlsym (module.handle, "ModuleExit"), nullptr);
+    // The statically linked XML library stays inside: a host's own copy cannot interpose.
+    EXPECT_EQ (dlsym (module.handle, "_ZN4pugi12xml_document11load_bufferEPKvmjNS_12xml_encodingE"), nullptr);
     EXPECT_NE (module.factory, nullptr);
     EXPECT_EQ (builtBundle().getFileName(), "Ulbric Vantorel Orvix.vst3");
 }
