@@ -93,7 +93,7 @@ void OrvixEditor::configureDial (juce::AudioProcessorValueTreeState& parameters,
     }
 
     // Tab brings the keyboard to a dial, for Space and the arrow keys; a click leaves it where it
-    // was, since hosts start and stop their transport with Space.
+    // was, as everywhere in the window.
     d.setWantsKeyboardFocus (true);
     d.setMouseClickGrabsKeyboardFocus (false);
 

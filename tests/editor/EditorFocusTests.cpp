@@ -6,7 +6,7 @@
 
 using namespace orvix::test;
 
-// The dials and the keyboard focus in real windows on the X server: the keys and the mouse reach
+// The keyboard focus in real windows on the X server: the keys and the mouse reach
 // the editor through its window's peer, as the window system delivers them, so the framework's
 // own focus handling decides which component hears a key.
 
@@ -72,12 +72,11 @@ struct EditorWindow
 
     ~EditorWindow() { e.removeFromDesktop(); }
 
-    // A press at the centre of a control, an optional move of the pointer, and a release, through
+    // A press at a point of the editor, an optional move of the pointer, and a release, through
     // the window's peer. Each gesture is a second after the last, so none reads as a double click.
-    void pressDragRelease (juce::Component& control, float dy)
+    void pressDragRelease (juce::Point<float> at, float dy)
     {
         auto& peer = *e.getPeer();
-        const auto at = e.getLocalPoint (&control, control.getLocalBounds().getCentre()).toFloat();
         const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
         const auto send = [&] (juce::Point<float> p, juce::ModifierKeys mods)
         {
@@ -113,7 +112,7 @@ const char* const valueIds[] { "in", "out", "weight", "heat", "air", "punch", "i
 // A keyboard user brings the focus onto each dial with Tab; Space on a section dial switches its
 // section as one gesture and nothing else, the arrow keys move any dial's value by one step of
 // its parameter (0.001), and Space on a gain dial does nothing.
-TEST (DialFocus, TabReachesEveryDialAndItsKeysWork)
+TEST (EditorFocus, TabReachesEveryDialAndItsKeysWork)
 {
     EditorWindow w;
 
@@ -154,31 +153,38 @@ TEST (DialFocus, TabReachesEveryDialAndItsKeysWork)
     }
 }
 
-// A click switches a section and a drag moves a value, but neither takes the keyboard: Space
-// still goes where it went before, to the host's transport or to the dial that a keyboard user
-// had chosen.
-TEST (DialFocus, AClickOrDragLeavesTheKeyboardWhereItWas)
+// A click switches a section or the limiter and a drag moves a value, but nothing in the window
+// takes the keyboard: Space still goes where it went before, to the host's transport or to the
+// dial that a keyboard user had chosen.
+TEST (EditorFocus, AClickOrDragLeavesTheKeyboardWhereItWas)
 {
+    enum class Target { body, input, limiterSwitch, thresholdFader, background };
     struct Case
     {
         const char* what;
-        size_t clicked;
+        Target target;
         float dy;              // the pointer's travel, up when negative
         bool hostHasKeyboard;  // else the Tape dial has it, chosen with Tab
         bool bodySwitched;
         float bodyAmountChange;
         float inputChange;
+        bool limiterSwitched;
+        bool thresholdMoved;
     };
 
-    // A drag moves a value by 1/250 of its range per pixel: 20 px up are 0.08 of Body's 0..1 and
-    // 3.84 dB of Input's -24..24 dB.
+    // A drag moves a dial's value by 1/250 of its range per pixel: 20 px up are 0.08 of Body's
+    // 0..1 and 3.84 dB of Input's -24..24 dB.
     const Case cases[] {
-        { "click on Body, host has the keyboard", 2, 0.0f, true, true, 0.0f, 0.0f },
-        { "drag on Body, host has the keyboard", 2, -20.0f, true, false, 0.08f, 0.0f },
-        { "click on Input, host has the keyboard", 0, 0.0f, true, false, 0.0f, 0.0f },
-        { "drag on Input, host has the keyboard", 0, -20.0f, true, false, 0.0f, 3.84f },
-        { "click on Body, Tape dial has the keyboard", 2, 0.0f, false, true, 0.0f, 0.0f },
-        { "drag on Body, Tape dial has the keyboard", 2, -20.0f, false, false, 0.08f, 0.0f },
+        { "click on Body, host has the keyboard", Target::body, 0.0f, true, true, 0.0f, 0.0f, false, false },
+        { "drag on Body, host has the keyboard", Target::body, -20.0f, true, false, 0.08f, 0.0f, false, false },
+        { "click on Input, host has the keyboard", Target::input, 0.0f, true, false, 0.0f, 0.0f, false, false },
+        { "drag on Input, host has the keyboard", Target::input, -20.0f, true, false, 0.0f, 3.84f, false, false },
+        { "click on Body, Tape dial has the keyboard", Target::body, 0.0f, false, true, 0.0f, 0.0f, false, false },
+        { "drag on Body, Tape dial has the keyboard", Target::body, -20.0f, false, false, 0.08f, 0.0f, false, false },
+        { "click on the limiter switch, host has the keyboard", Target::limiterSwitch, 0.0f, true, false, 0.0f, 0.0f, true, false },
+        { "drag on the threshold fader, host has the keyboard", Target::thresholdFader, -20.0f, true, false, 0.0f, 0.0f, false, true },
+        { "click on the panel, host has the keyboard", Target::background, 0.0f, true, false, 0.0f, 0.0f, false, false },
+        { "click on the panel, Tape dial has the keyboard", Target::background, 0.0f, false, false, 0.0f, 0.0f, false, false },
     };
 
     for (const auto& c : cases)
@@ -201,23 +207,42 @@ TEST (DialFocus, AClickOrDragLeavesTheKeyboardWhereItWas)
         ASSERT_NE (focusBefore, nullptr);
         ASSERT_EQ (peerBefore, c.hostHasKeyboard ? host.getPeer() : w.e.getPeer());
 
-        auto& clicked = dials[c.clicked];
-        ASSERT_EQ (w.e.getComponentAt (w.e.getLocalPoint (&clicked, clicked.getLocalBounds().getCentre())), &clicked);
+        // The point pressed, in the editor, and the component the window finds there.
+        const auto centreOf = [&] (juce::Component& control) { return w.e.getLocalPoint (&control, control.getLocalBounds().getCentre()); };
+        juce::Component* clicked = &w.e;
+        juce::Point<int> at { 4, 4 }; // the panel's top left corner holds no control
+        switch (c.target)
+        {
+            case Target::body:           clicked = &dials[2]; break;
+            case Target::input:          clicked = &dials[0]; break;
+            case Target::limiterSwitch:  clicked = &Access::limiterSwitch (w.e); break;
+            case Target::thresholdFader: clicked = &Access::thresholdFader (w.e); break;
+            case Target::background:     break;
+        }
+        if (clicked != &w.e)
+            at = centreOf (*clicked);
+        ASSERT_EQ (w.e.getComponentAt (at), clicked);
+
         GestureCounter bodyGestures (*parameter (w.t.processor, "body_enabled"));
         const auto bodyAmount = plainValue (w.t.processor, "weight");
         const auto input = plainValue (w.t.processor, "in");
+        const auto limiter = plainValue (w.t.processor, "limiter_enabled");
+        const auto threshold = plainValue (w.t.processor, "limiter_threshold");
 
-        w.pressDragRelease (clicked, c.dy);
+        w.pressDragRelease (at.toFloat(), c.dy);
 
         EXPECT_EQ (plainValue (w.t.processor, "body_enabled"), c.bodySwitched ? 0.0f : 1.0f);
         EXPECT_EQ (bodyGestures.begins, c.bodySwitched ? 1 : 0);
         EXPECT_NEAR (plainValue (w.t.processor, "weight") - bodyAmount, c.bodyAmountChange, 1e-4f);
         EXPECT_NEAR (plainValue (w.t.processor, "in") - input, c.inputChange, 1e-3f);
+        EXPECT_EQ (plainValue (w.t.processor, "limiter_enabled"), c.limiterSwitched ? 1.0f - limiter : limiter);
+        EXPECT_EQ (plainValue (w.t.processor, "limiter_threshold") != threshold, c.thresholdMoved);
 
         // The keyboard stayed where it was, in the framework and on the X server.
         EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), focusBefore);
         EXPECT_EQ (focusedPeer(), peerBefore);
-        EXPECT_FALSE (clicked.hasKeyboardFocus (true));
+        if (clicked != &w.e)
+            EXPECT_FALSE (clicked->hasKeyboardFocus (true));
 
         // So Space goes there: to the host's transport, or to the Tape dial.
         EXPECT_TRUE (typeSpace());
