@@ -93,6 +93,11 @@ void OrvixEditor::configureDial (juce::AudioProcessorValueTreeState& parameters,
         d.setTooltip ("Drag to adjust. Click or press Space to switch this section on or off.");
     }
 
+    // Tab brings the keyboard to a dial, for Space and the arrow keys; a click leaves it where it
+    // was, as everywhere in the window.
+    d.setWantsKeyboardFocus (true);
+    d.setMouseClickGrabsKeyboardFocus (false);
+
     addAndMakeVisible (d);
 
     const char* valueId = index == 0 ? "in" : index == 1 ? "out" : section->valueId;

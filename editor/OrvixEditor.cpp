@@ -22,6 +22,10 @@ OrvixEditor::OrvixEditor (juce::AudioProcessor& processor, juce::AudioProcessorV
       gainReduction (&gainReductionValue),
       motion (&motionFeed)
 {
+    // A click in the window leaves the keyboard with the host, which starts and stops its transport
+    // with Space; only a value box opened for typing takes it. Tab still reaches every control.
+    setMouseClickGrabsKeyboardFocus (false);
+
     backdrop = decodeResource ("NorrowfenBackdrop_png");
     spriteSheet = decodeResource ("NorrowfenSprites_png");
     const auto knob = decodeResource ("OrvixKnob_png");
@@ -52,6 +56,7 @@ OrvixEditor::OrvixEditor (juce::AudioProcessor& processor, juce::AudioProcessorV
 
         limiterSwitch.setButtonText ("Limiter");
         limiterSwitch.setTooltip ("Enable or bypass the Halcyte limiter");
+        limiterSwitch.setMouseClickGrabsKeyboardFocus (false);
         addAndMakeVisible (limiterSwitch);
         limiterAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, "limiter_enabled", limiterSwitch);
 
@@ -71,6 +76,7 @@ OrvixEditor::OrvixEditor (juce::AudioProcessor& processor, juce::AudioProcessorV
             fader.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
             fader.setTitle (title);
             fader.setTooltip (tooltip);
+            fader.setMouseClickGrabsKeyboardFocus (false);
             addAndMakeVisible (fader);
             attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, parameterId, fader);
             fader.displayValue = (float) fader.getValue();
