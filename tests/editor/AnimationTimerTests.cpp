@@ -373,6 +373,7 @@ TEST (Scenes, BrandGlowNeedsAMiddleBandThatStandsOut)
         { 0.06f, 0.0705f, 0.0f, true }, { 0.06f, 0.0712f, 0.0f, false },
         { 0.06f, 0.0f, 0.0517f, true }, { 0.06f, 0.0f, 0.0525f, false },
         { 0.0251f, 0.0f, 0.0f, true }, { 0.0249f, 0.0f, 0.0f, false },
+        { 2.0f, 2.4f, 0.0f, false }, // band levels above full scale compare as they are
     };
 
     orvix::test::TimerHarness h;
@@ -447,6 +448,48 @@ TEST (Scenes, SwitchedOffSectionsStandStill)
     }
 }
 
+// The Tape scene repaints while its glow follows the beat, while the loudness moves, or while the
+// reels still turn: after the sound has settled they run down at the slow rate (0.5 -> 0.256708562
+// in 50 ms, turning the reels by 0.0128354281).
+TEST (Scenes, TapeTurnsWhileItsGlowOrItsSpeedMoves)
+{
+    struct Case { const char* what; float amount, level, speedBefore, speedAfter, angleAfter; bool repaints; };
+    const Case cases[] {
+        { "the reels run down after the sound has settled", 0.5f, 0.0f, 0.5f, 0.256708562f, 0.312835455f, true },
+        { "the glow follows the beat at a steady level, amount 0", 0.0f, 1.0f, 0.0f, 0.0f, 0.3f, true },
+        { "at rest", 0.5f, 0.0f, 0.0f, 0.0f, 0.3f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        orvix::test::TimerHarness h;
+        auto& e = h.e();
+        h.holdBlinks();
+        h.setParameter ("heat", c.amount);
+
+        // A steady level: the loudness settles on its target (1 for a level of 1) and stays there.
+        for (int i = 0; i <= 20; ++i)
+        {
+            if (c.level > 0.0f)
+                h.publish ({ c.level });
+            if (i < 20)
+                h.tickAfter (50.0);
+        }
+
+        Access::tapeSpeed (e) = c.speedBefore;
+        Access::tapeAngle (e) = 0.3f;
+        Access::beatGlow (e) = 0.0f;
+        const float levelBefore = Access::levelSmooth (e);
+
+        const auto areas = h.tickAfter (50.0);
+        EXPECT_EQ (Access::levelSmooth (e), levelBefore); // the loudness does not move
+        EXPECT_NEAR (Access::tapeSpeed (e), c.speedAfter, 1e-6f);
+        EXPECT_NEAR (Access::tapeAngle (e), c.angleAfter, 1e-6f);
+        EXPECT_EQ (areas.count (full::scene[1]) == 1, c.repaints);
+    }
+}
+
 // ----------------------------------------------------------------------------------------------
 // Branding plate, card and clip lamp
 
@@ -518,8 +561,9 @@ TEST (Blink, ScheduleFromSeededDraws)
     const float top = Access::blinkAmount (h.e());
     EXPECT_NEAR (top, 0.3669101f + (1.0f - 0.3669101f) * 0.760348976f, 1e-6f);
 
+    // From 110 ms on it falls at the slow rate (dt 1 ms: 0.0132448673).
     EXPECT_TRUE (h.tickAt (firstBlink + 110.0).count (full::plate));
-    EXPECT_LT (Access::blinkAmount (h.e()), top);
+    EXPECT_NEAR (Access::blinkAmount (h.e()), top * (1.0f - 0.0132448673f), 1e-6f);
 }
 
 TEST (CardClock, RepaintsAroundItsFlips)
