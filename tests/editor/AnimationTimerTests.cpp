@@ -1,10 +1,11 @@
 // The editor's animation step, driven with chosen clock readings. Expected numbers were worked
 // out by hand (single precision) from the time constants: with dt = 0.05 s the fast, medium and
-// slow rates are 0.760348976, 0.670807004 and 0.486582875; with dt = 0.016 s the fast rate is
-// 0.3669101 and the slow one 0.192113221; at dt = 1/60 s the meter's rising and falling fractions
-// are 0.584051132 and 0.146773458.
+// slow rates are 0.760348976, 0.670807004 and 0.486582875; with dt = 0.016 s they are 0.3669101,
+// 0.299215972 and 0.192113221; at dt = 1/60 s the meter's rising and falling fractions are
+// 0.584051132 and 0.146773458.
 
 #include "TimerHarness.h"
+#include "processor/OrvixSections.h"
 
 #include <gtest/gtest.h>
 
@@ -372,6 +373,7 @@ TEST (Scenes, BrandGlowNeedsAMiddleBandThatStandsOut)
         { 0.06f, 0.0705f, 0.0f, true }, { 0.06f, 0.0712f, 0.0f, false },
         { 0.06f, 0.0f, 0.0517f, true }, { 0.06f, 0.0f, 0.0525f, false },
         { 0.0251f, 0.0f, 0.0f, true }, { 0.0249f, 0.0f, 0.0f, false },
+        { 2.0f, 2.4f, 0.0f, false }, // band levels above full scale compare as they are
     };
 
     orvix::test::TimerHarness h;
@@ -387,6 +389,104 @@ TEST (Scenes, BrandGlowNeedsAMiddleBandThatStandsOut)
 
         // From a middle band at rest the target is 10 x the middle band, reached at the fast rate.
         EXPECT_NEAR (Access::brandGlow (h.e()), c.glows ? std::min (1.0f, 10.0f * c.mid) * 0.760348976f : 0.0f, 1e-6f);
+    }
+}
+
+// A section's scene moves and repaints only while its section is on: its dial's enableAmount above
+// 0.001 (Sheen and Density also need its valueSmooth above 0.001). One section at a time is put in
+// the row's state, the others stay on at 0.5; loudness and the Body glow are set off their
+// targets, so that every scene that may move does. Switched on from rest, the fade takes one slow
+// step: 0.000666440 after 0.05 ms, 0.00133246 after 0.1 ms.
+TEST (Scenes, SwitchedOffSectionsStandStill)
+{
+    struct Row { const char* what; bool wasOn, on; float amount; double elapsedMs; std::array<bool, 5> repaints; };
+    const Row rows[] {
+        { "on", true, true, 0.5f, 16.0, { true, true, true, true, true } },
+        { "off", false, false, 0.5f, 16.0, { false, false, false, false, false } },
+        { "fading out (0.808)", true, false, 0.5f, 16.0, { true, true, true, true, true } },
+        { "0.05 ms into fading in", false, true, 0.5f, 0.05, { false, false, false, false, false } },
+        { "0.1 ms into fading in", false, true, 0.5f, 0.1, { true, true, true, true, true } },
+        { "on at 0.001", true, true, 0.001f, 16.0, { true, true, false, true, false } },
+        { "on at 0.002", true, true, 0.002f, 16.0, { true, true, true, true, true } },
+    };
+
+    for (const auto& row : rows)
+    {
+        for (std::size_t k = 0; k < 5; ++k)
+        {
+            SCOPED_TRACE (testing::Message() << row.what << ", " << orvixSections[k].name);
+            orvix::test::TimerHarness h;
+            auto& e = h.e();
+            h.holdBlinks();
+
+            for (std::size_t j = 0; j < 5; ++j)
+            {
+                h.setParameter (orvixSections[j].valueId, j == k ? row.amount : 0.5f);
+                h.setParameter (orvixSections[j].enableId, j == k && ! row.wasOn ? 0.0f : 1.0f);
+            }
+
+            h.settle (20);
+            h.setParameter (orvixSections[k].enableId, row.on ? 1.0f : 0.0f);
+            Access::levelSmooth (e) = 0.5f;
+            Access::bodyGlow (e) = 0.5f;
+
+            const float tapeAngle = Access::tapeAngle (e), sunPhase = Access::sunPhase (e), densityPhase = Access::densityPhase (e);
+            const auto areas = h.tickAfter (row.elapsedMs);
+
+            for (std::size_t j = 0; j < 5; ++j)
+                EXPECT_EQ (areas.count (full::scene[j]) == 1, j == k ? row.repaints[k] : true) << "scene " << j;
+
+            // The phases of a scene that stands still stay where they were.
+            const bool moves = row.repaints[k];
+            if (k == 1)
+                EXPECT_EQ (Access::tapeAngle (e) != tapeAngle, moves);
+            if (k == 2)
+                EXPECT_EQ (Access::sunPhase (e) != sunPhase, moves);
+            if (k == 4)
+                EXPECT_EQ (Access::densityPhase (e) != densityPhase, moves);
+        }
+    }
+}
+
+// The Tape scene repaints while its glow follows the beat, while the loudness moves, or while the
+// reels still turn: after the sound has settled they run down at the slow rate (0.5 -> 0.256708562
+// in 50 ms, turning the reels by 0.0128354281).
+TEST (Scenes, TapeTurnsWhileItsGlowOrItsSpeedMoves)
+{
+    struct Case { const char* what; float amount, level, speedBefore, speedAfter, angleAfter; bool repaints; };
+    const Case cases[] {
+        { "the reels run down after the sound has settled", 0.5f, 0.0f, 0.5f, 0.256708562f, 0.312835455f, true },
+        { "the glow follows the beat at a steady level, amount 0", 0.0f, 1.0f, 0.0f, 0.0f, 0.3f, true },
+        { "at rest", 0.5f, 0.0f, 0.0f, 0.0f, 0.3f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        orvix::test::TimerHarness h;
+        auto& e = h.e();
+        h.holdBlinks();
+        h.setParameter ("heat", c.amount);
+
+        // A steady level: the loudness settles on its target (1 for a level of 1) and stays there.
+        for (int i = 0; i <= 20; ++i)
+        {
+            if (c.level > 0.0f)
+                h.publish ({ c.level });
+            if (i < 20)
+                h.tickAfter (50.0);
+        }
+
+        Access::tapeSpeed (e) = c.speedBefore;
+        Access::tapeAngle (e) = 0.3f;
+        Access::beatGlow (e) = 0.0f;
+        const float levelBefore = Access::levelSmooth (e);
+
+        const auto areas = h.tickAfter (50.0);
+        EXPECT_EQ (Access::levelSmooth (e), levelBefore); // the loudness does not move
+        EXPECT_NEAR (Access::tapeSpeed (e), c.speedAfter, 1e-6f);
+        EXPECT_NEAR (Access::tapeAngle (e), c.angleAfter, 1e-6f);
+        EXPECT_EQ (areas.count (full::scene[1]) == 1, c.repaints);
     }
 }
 
@@ -461,8 +561,9 @@ TEST (Blink, ScheduleFromSeededDraws)
     const float top = Access::blinkAmount (h.e());
     EXPECT_NEAR (top, 0.3669101f + (1.0f - 0.3669101f) * 0.760348976f, 1e-6f);
 
+    // From 110 ms on it falls at the slow rate (dt 1 ms: 0.0132448673).
     EXPECT_TRUE (h.tickAt (firstBlink + 110.0).count (full::plate));
-    EXPECT_LT (Access::blinkAmount (h.e()), top);
+    EXPECT_NEAR (Access::blinkAmount (h.e()), top * (1.0f - 0.0132448673f), 1e-6f);
 }
 
 TEST (CardClock, RepaintsAroundItsFlips)
@@ -496,6 +597,103 @@ TEST (CardClock, RepaintsAroundItsFlips)
         const double toMs = c.to >= c.from ? (double) c.to * 1000.0 : periodMs + (double) c.to * 1000.0;
         EXPECT_EQ (h.tickAt (start + toMs).count (full::card) == 1, c.repaints);
         EXPECT_NEAR (Access::cardClock (h.e()), c.to, 1e-4f);
+    }
+}
+
+// ----------------------------------------------------------------------------------------------
+// The controls
+
+// One tick from a known state: each control's animated value takes one step of its own rate
+// towards its target, and the tick repaints what that value draws. From rest (20 ticks of
+// 50 ms), the case sets the target and the value before the step.
+TEST (Controls, OneStepOfTheirOwnRateTowardsTheirTargets)
+{
+    using Arrange = std::function<void (TimerHarness&)>;
+    using Read = std::function<float (OrvixEditor&)>;
+    struct Case { const char* what; Arrange arrange; double elapsedMs; Read value; float expected; Areas repainted; };
+
+    const auto enableAmount = [] (std::size_t d) { return [d] (OrvixEditor& e) { return Access::dials (e)[d].enableAmount; }; };
+    const auto valueSmooth = [] (std::size_t d) { return [d] (OrvixEditor& e) { return Access::dials (e)[d].valueSmooth; }; };
+    const auto proportionSmooth = [] (std::size_t d) { return [d] (OrvixEditor& e) { return Access::dials (e)[d].proportionSmooth; }; };
+    const auto pressGlow = [] (std::size_t d) { return [d] (OrvixEditor& e) { return Access::dials (e)[d].pressGlow; }; };
+    const Read onAmount = [] (OrvixEditor& e) { return Access::limiterSwitch (e).onAmount; };
+    const Read limiterOn = [] (OrvixEditor& e) { return Access::metalLook (e).limiterOn; };
+    const Read pressFlash = [] (OrvixEditor& e) { return Access::limiterSwitch (e).pressFlash; };
+    const Read threshold = [] (OrvixEditor& e) { return Access::thresholdFader (e).displayValue; };
+    const Read release = [] (OrvixEditor& e) { return Access::releaseFader (e).displayValue; };
+
+    // The switch's parameter changes with a notification, which flashes the switch; the cases of
+    // the fade start without a flash.
+    const auto limiter = [] (bool wasOn, bool on)
+    {
+        return [wasOn, on] (TimerHarness& h)
+        {
+            h.setParameter ("limiter_enabled", wasOn ? 1.0f : 0.0f);
+            h.settle (20);
+            h.setParameter ("limiter_enabled", on ? 1.0f : 0.0f);
+            Access::limiterSwitch (h.e()).pressFlash = 0.0f;
+        };
+    };
+    const auto button = [] (juce::Button::ButtonState state, float flash)
+    {
+        return [state, flash] (TimerHarness& h)
+        {
+            auto& s = Access::limiterSwitch (h.e());
+            s.setState (state);
+            s.pressFlash = flash;
+        };
+    };
+
+    const Case cases[] {
+        // The section switch fades at the slow rate.
+        { "Body switched off", [] (TimerHarness& h) { h.setParameter ("body_enabled", 0.0f); }, 50.0,
+          enableAmount (2), 0.513417125f, { full::panel[0] } },
+        { "Tape switched on, 16 ms", [] (TimerHarness& h) { h.setParameter ("tape_enabled", 0.0f); h.settle (20); h.setParameter ("tape_enabled", 1.0f); },
+          16.0, enableAmount (3), 0.192113221f, { full::panel[1] } },
+
+        // The amount at the medium rate, the pointer at the fast one.
+        { "Body amount 0.2 -> 0.8", [] (TimerHarness& h) { h.setParameter ("weight", 0.8f); h.settle (20); Access::dials (h.e())[2].valueSmooth = 0.2f; },
+          50.0, valueSmooth (2), 0.602484226f, { full::scene[0] } },
+        { "Attack amount 0.2 -> 0.8, 16 ms", [] (TimerHarness& h) { h.setParameter ("punch", 0.8f); h.settle (20); Access::dials (h.e())[5].valueSmooth = 0.2f; },
+          16.0, valueSmooth (5), 0.379529595f, { full::scene[3] } },
+        { "Body pointer 0.2 -> 0.8", [] (TimerHarness& h) { h.setParameter ("weight", 0.8f); h.settle (20); Access::dials (h.e())[2].proportionSmooth = 0.2f; },
+          50.0, proportionSmooth (2), 0.656209409f, { full::dial[2] } },
+        { "Input pointer 0.5 -> 0.75 (+12 dB)", [] (TimerHarness& h) { h.setParameter ("in", 12.0f); h.settle (20); Access::dials (h.e())[0].proportionSmooth = 0.5f; },
+          50.0, proportionSmooth (0), 0.690087259f, { full::dial[0] } },
+
+        // The press glow at the fast rate, towards 1 while the dial is held.
+        { "Sheen held", [] (TimerHarness& h) { Access::dials (h.e())[4].pressed = true; }, 50.0, pressGlow (4), 0.760348976f, { full::dial[4] } },
+        { "Output let go at 0.76", [] (TimerHarness& h) { Access::dials (h.e())[1].pressGlow = 0.76f; }, 50.0, pressGlow (1), 0.182134747f, { full::dial[1] } },
+
+        // The limiter switch fades at the slow rate; the faders' look follows it.
+        { "limiter switched on", limiter (false, true), 50.0, onAmount, 0.486582875f, { full::limiterPanel } },
+        { "limiter switched on: the faders' look", limiter (false, true), 50.0, limiterOn, 0.486582875f, { full::limiterPanel } },
+        { "limiter switched off, 16 ms", limiter (true, false), 16.0, onAmount, 0.807886779f, { full::limiterPanel } },
+
+        // The press flash at the fast rate, towards 1 while the switch is held down.
+        { "switch held", button (juce::Button::buttonDown, 0.0f), 50.0, pressFlash, 0.760348976f, { full::limiterSwitch } },
+        { "switch held at full flash", button (juce::Button::buttonDown, 1.0f), 50.0, pressFlash, 1.0f, {} },
+        { "switch let go at full flash", button (juce::Button::buttonNormal, 1.0f), 50.0, pressFlash, 0.239651024f, { full::limiterSwitch } },
+        { "pointer over the switch, not held", button (juce::Button::buttonOver, 1.0f), 50.0, pressFlash, 0.239651024f, { full::limiterSwitch } },
+        { "switch held from half, 16 ms", button (juce::Button::buttonDown, 0.5f), 16.0, pressFlash, 0.68345505f, { full::limiterSwitch } },
+
+        // The faders' caps glide at the fast rate.
+        { "threshold -2 -> -12", [] (TimerHarness& h) { h.setParameter ("limiter_threshold", -12.0f); }, 50.0, threshold, -9.60348988f, { full::thresholdFader } },
+        { "release 100 -> 500", [] (TimerHarness& h) { h.setParameter ("limiter_release", 500.0f); }, 50.0, release, 404.139587f, { full::releaseFader } },
+        { "release 100 -> 500, 16 ms", [] (TimerHarness& h) { h.setParameter ("limiter_release", 500.0f); }, 16.0, release, 246.764038f, { full::releaseFader } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        orvix::test::TimerHarness h;
+        h.holdBlinks();
+        h.settle (20);
+        c.arrange (h);
+
+        const auto areas = h.tickAfter (c.elapsedMs);
+        EXPECT_NEAR (c.value (h.e()), c.expected, 2e-6f * std::max (1.0f, std::abs (c.expected)));
+        EXPECT_EQ (areas, c.repainted);
     }
 }
 

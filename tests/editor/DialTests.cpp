@@ -125,24 +125,38 @@ TEST (Dial, PointerAndKeyGestures)
     }
 }
 
+// The glow shows at once: the press repaints the dial without waiting for the timer (which is
+// stopped here).
 TEST (Dial, PressGlowsAndAClickGlowsMore)
 {
-    EditorUnderTest t;
-    auto& dial = Access::dials (*t.editor)[4];
+    TimerHarness h;
+    auto& dial = Access::dials (h.e())[4];
     ASSERT_EQ (dial.pressGlow, 0.0f);
+    const auto repainted = [&h] {
+        std::vector<Area> areas;
+        for (auto r : h.window.log)
+            areas.push_back (areaOf (r));
+        h.window.log.clear();
+        return areas;
+    };
+    repainted();
 
     play (dial, { press() });
     EXPECT_TRUE (dial.pressed);
     EXPECT_FLOAT_EQ (dial.pressGlow, 0.28f);
+    EXPECT_EQ (repainted(), std::vector<Area> { full::dial[4] });
 
     play (dial, { release() });
     EXPECT_FLOAT_EQ (dial.pressGlow, 0.76f);
+    const auto afterClick = repainted();
+    EXPECT_NE (std::find (afterClick.begin(), afterClick.end(), full::dial[4]), afterClick.end());
 
     // A right button neither presses nor glows.
     dial.pressGlow = 0.0f;
     play (dial, { press (true) });
     EXPECT_FALSE (dial.pressed);
     EXPECT_EQ (dial.pressGlow, 0.0f);
+    EXPECT_TRUE (repainted().empty());
 }
 
 TEST (Dial, ValueTexts)
@@ -157,6 +171,20 @@ TEST (Dial, ValueTexts)
     };
     for (const auto& c : cases)
         EXPECT_EQ (dials[c.dial].getTextFromValue (c.value), c.text) << c.value;
+
+    // The value boxes show these texts from the moment the window opens.
+    Gravelock processor (-1);
+    setParameter (processor, "in", -3.5f);
+    setParameter (processor, "punch", 0.37f);
+    std::unique_ptr<OrvixEditor> editor (static_cast<OrvixEditor*> (processor.createEditor()));
+    const char* shown[] { "-3.5 dB", "0.0 dB", "0 %", "0 %", "0 %", "37 %", "0 %" };
+
+    for (size_t d = 0; d < 7; ++d)
+    {
+        auto* box = dynamic_cast<juce::Label*> (Access::dials (*editor)[d].textBox.getComponent());
+        ASSERT_NE (box, nullptr) << d;
+        EXPECT_EQ (box->getText(), shown[d]) << d;
+    }
 }
 
 // Typed values go through the value box as a user's typing does.

@@ -1,3 +1,4 @@
+#include "editor/ArtworkTestImages.h"
 #include "editor/WindowTestSupport.h"
 
 #include <array>
@@ -41,6 +42,12 @@ const FullLayout fullLayouts[] {
       { Rect { 353, 218, 198, 159 }, { 576, 231, 247, 155 }, { 844, 218, 208, 156 }, { 1072, 219, 214, 153 }, { 1312, 218, 217, 155 } },
       { 1773, 190, 56, 28 }, { 1569, 267, 83, 237 }, { 1673, 267, 82, 237 }, { 1775, 237, 57, 263 }, { 1558, 184, 283, 339 },
       40, 31 },
+    { 1500, 500,
+      { Rect { 69, 327, 64, 77 }, { 168, 327, 64, 77 }, { 295, 294, 116, 111 }, { 489, 294, 116, 111 }, { 681, 294, 116, 111 }, { 863, 294, 116, 111 }, { 1051, 294, 116, 111 } },
+      { Rect { 7, 25, 50, 50 }, { 8, 25, 50, 50 }, { 23, 0, 69, 69 }, { 25, 13, 63, 63 }, { 24, 2, 67, 67 }, { 23, 1, 69, 69 }, { 24, 1, 69, 69 } },
+      { Rect { 276, 171, 155, 124 }, { 450, 180, 193, 121 }, { 659, 171, 163, 122 }, { 838, 171, 167, 119 }, { 1025, 171, 169, 121 } },
+      { 1385, 149, 44, 22 }, { 1226, 209, 65, 185 }, { 1307, 209, 64, 185 }, { 1386, 185, 45, 206 }, { 1217, 143, 221, 265 },
+      31, 24 },
 };
 
 struct SingleLayout
@@ -67,7 +74,7 @@ const SingleLayout singleLayouts[] {
 juce::Label* valueBox (OrvixEditor::Dial& dial) { return dynamic_cast<juce::Label*> (dial.textBox.getComponent()); }
 } // namespace
 
-TEST (EditorLayout, FullFormPlacesEveryPieceAtThreeSizes)
+TEST (EditorLayout, FullFormPlacesEveryPieceAtFourSizes)
 {
     EditorUnderTest t;
     auto& e = *t.editor;
@@ -168,6 +175,42 @@ TEST (EditorLayout, SingleSectionMappingFitsThePanelInTheWindow)
     // horizontally with its top at 14% of the height.
     EditorUnderTest t (0);
     EXPECT_EQ (t.editor->at ({ 365, 195, 229, 364 }), Rect (70, 62, 191, 304));
+}
+
+// Each rescaled picture comes from its own source, resampled smoothly: with distinct solid
+// sources each meter step keeps its colour, and a backdrop of one-pixel black and white stripes
+// stretched 3.75 times comes out with greys between the stripes (picking the nearest source pixel
+// would leave only black and white).
+TEST (EditorLayout, RescaledPicturesComeFromTheirOwnSourcesSmoothly)
+{
+    EditorUnderTest t;
+    auto& e = *t.editor;
+
+    const juce::Colour unlit (0xff2040c0), lit (0xff30c050), red (0xffe02010);
+    Access::meterLedUnlit (e) = solidImage (juce::Image::ARGB, 192, 192, unlit);
+    Access::meterLedLit (e) = solidImage (juce::Image::ARGB, 192, 192, lit);
+    Access::meterLedRed (e) = solidImage (juce::Image::ARGB, 192, 192, red);
+    Access::backdrop (e) = paintedImage (juce::Image::RGB, 400, 200,
+                                         [] (int x, int) { return x % 2 == 0 ? juce::Colours::black : juce::Colours::white; });
+    e.setSize (1500, 500);
+
+    struct Step { const char* what; const juce::Image& image; juce::Colour colour; };
+    for (const auto& step : { Step { "unlit", Access::meterLedUnlitScaled (e), unlit }, Step { "lit", Access::meterLedLitScaled (e), lit },
+                              Step { "red", Access::meterLedRedScaled (e), red } })
+    {
+        ASSERT_EQ (step.image.getBounds(), Rect (0, 0, 31, 24)) << step.what;
+        EXPECT_EQ (step.image.getPixelAt (15, 12), step.colour) << step.what;
+    }
+
+    const auto& backdrop = Access::backdropScaled (e);
+    ASSERT_EQ (backdrop.getBounds(), Rect (0, 0, 1500, 500));
+    int greys = 0;
+    for (int x = 0; x < 1500; ++x)
+    {
+        const auto level = backdrop.getPixelAt (x, 250).getGreen();
+        greys += level > 40 && level < 215 ? 1 : 0;
+    }
+    EXPECT_GT (greys, 500);
 }
 
 #if defined(__GLIBC__)

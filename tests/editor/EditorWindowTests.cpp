@@ -8,6 +8,15 @@ namespace
 juce::Image decoded (const char* name) { return Access::decodeResource (name); }
 
 juce::Rectangle<int> sizeOf (const juce::Image& image) { return image.isValid() ? image.getBounds() : Rect(); }
+
+// The framework's resize corner at the bottom right, for hosts that do not resize the window themselves.
+bool hasResizeCorner (OrvixEditor& editor)
+{
+    for (auto* child : editor.getChildren())
+        if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr && child->isVisible())
+            return true;
+    return false;
+}
 } // namespace
 
 TEST (EditorWindow, FullFormOpensWithItsArtworkAndControls)
@@ -20,6 +29,7 @@ TEST (EditorWindow, FullFormOpensWithItsArtworkAndControls)
     EXPECT_TRUE (e.isTimerRunning());
     EXPECT_EQ (e.getTimerInterval(), 16);
     EXPECT_TRUE (e.isResizable());
+    EXPECT_TRUE (hasResizeCorner (e));
 
     // The pictures the full form keeps, cut from their sheets at the design-space rectangles.
     struct Expected { const char* what; const juce::Image& image; Rect size; };
@@ -143,6 +153,9 @@ TEST (EditorWindow, SingleSectionFormsKeepOnlyWhatTheyShow)
         EXPECT_EQ (e.getWidth(), 330);
         EXPECT_EQ (e.getHeight(), 440);
         EXPECT_TRUE (e.isTimerRunning());
+        EXPECT_EQ (e.getTimerInterval(), 16);
+        EXPECT_TRUE (e.isResizable());
+        EXPECT_TRUE (hasResizeCorner (e));
 
         // Only the section's own dial is shown.
         const auto shown = visibleControls (e);
