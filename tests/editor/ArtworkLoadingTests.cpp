@@ -66,6 +66,8 @@ TEST (ArtworkResources, DesignSpaceCropsFollowTheSheetsResolution)
         // A sheet drawn at one pixel per unit gives the design rectangles themselves.
         { "fader cap", 2048, 683, { 1696, 346, 45, 44 }, { 1696, 346, 45, 44 } },
         { "right reel", 2048, 683, { 748, 249, 125, 125 }, { 748, 249, 125, 125 } },
+        // Twice as wide as the design: only the horizontal measures double.
+        { "Body", 4096, 683, { 377, 233, 211, 170 }, { 754, 233, 422, 170 } },
     };
 
     juce::Image sheet;
@@ -149,4 +151,96 @@ TEST (ArtworkResources, MissingPicturesGiveNullImages)
 
     for (const auto& frame : frames)
         EXPECT_TRUE (frame.isNull());
+}
+
+// The editor's own cuts, compared with the sheets at the pixel rectangles worked out above from
+// the design-space crops; a cut moved by a pixel or two inside its sheet shows.
+TEST (ArtworkResources, EditorCutsItsSpritesWhereTheyLie)
+{
+    using Rect = juce::Rectangle<int>;
+    using ImageOf = const juce::Image& (*) (OrvixEditor&);
+    struct Case { const char* what; int sectionIndex; ImageOf image; const char* sheet; Rect place; };
+    const Case cases[] = {
+        { "fader cap", -1, [] (OrvixEditor& e) -> const juce::Image& { return Access::metalLook (e).faderCap; }, "NorrowfenSprites_png", { 1799, 367, 48, 47 } },
+        { "Body picture", -1, [] (OrvixEditor& e) -> const juce::Image& { return Access::bodyImage (e); }, "NorrowfenSprites_png", { 400, 247, 224, 180 } },
+        { "left reel", -1, [] (OrvixEditor& e) -> const juce::Image& { return Access::reelLeft (e); }, "NorrowfenSprites_png", { 654, 264, 134, 133 } },
+        { "right reel", -1, [] (OrvixEditor& e) -> const juce::Image& { return Access::reelRight (e); }, "NorrowfenSprites_png", { 793, 264, 133, 133 } },
+        { "Body window's picture", 0, [] (OrvixEditor& e) -> const juce::Image& { return Access::bodyImage (e); }, "NorrowfenSprites_png", { 400, 247, 224, 180 } },
+        { "Tape window's left reel", 1, [] (OrvixEditor& e) -> const juce::Image& { return Access::reelLeft (e); }, "NorrowfenSprites_png", { 654, 264, 134, 133 } },
+        { "Tape window's right reel", 1, [] (OrvixEditor& e) -> const juce::Image& { return Access::reelRight (e); }, "NorrowfenSprites_png", { 793, 264, 133, 133 } },
+        { "Tape window's lamp", 1, [] (OrvixEditor& e) -> const juce::Image& { return Access::ledLit (e); }, "OrvixLed_png", { 192, 0, 192, 192 } },
+        { "Tape window's unlit lamp", 1, [] (OrvixEditor& e) -> const juce::Image& { return Access::ledUnlit (e); }, "OrvixLed_png", { 0, 0, 192, 192 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto sheet = Access::decodeResource (c.sheet);
+        ASSERT_TRUE (sheet.isValid());
+
+        // The picture differs from itself moved by one or two pixels, so the comparison tells places apart.
+        for (const auto& shift : { juce::Point<int> (1, 0), juce::Point<int> (-2, 0), juce::Point<int> (0, 1), juce::Point<int> (0, -2) })
+            ASSERT_FALSE (samePixels (sheet.getClippedImage (c.place), sheet.getClippedImage (c.place + shift))) << shift.toString();
+
+        orvix::test::EditorUnderTest t (c.sectionIndex);
+        EXPECT_TRUE (samePixels (c.image (*t.editor), sheet.getClippedImage (c.place)));
+    }
+}
+
+// The single-section window's panel is copied from the backdrop after its title was painted over:
+// inside the title's rectangle, five pixels and more from its edges, each row is the blend from
+// the backdrop's colour just left of it to the colour just right of it.
+TEST (ArtworkResources, SingleSectionPanelIsCutAfterItsTitleIsPaintedOver)
+{
+    using Rect = juce::Rectangle<int>;
+    struct Case { Rect panel, title; }; // in backdrop pixels; the title as its treated range
+    const Case cases[] = {
+        { { 387, 206, 243, 387 }, Rect::leftTopRightBottom (408, 210, 608, 251) },
+        { { 641, 206, 294, 387 }, Rect::leftTopRightBottom (669, 210, 907, 251) },
+        { { 947, 206, 246, 387 }, Rect::leftTopRightBottom (968, 210, 1171, 251) },
+        { { 1203, 206, 261, 387 }, Rect::leftTopRightBottom (1225, 210, 1442, 251) },
+        { { 1474, 206, 260, 387 }, Rect::leftTopRightBottom (1495, 210, 1713, 251) },
+    };
+
+    const auto backdrop = Access::decodeResource ("NorrowfenBackdrop_png");
+    ASSERT_TRUE (backdrop.isValid());
+
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& c = cases[i];
+        orvix::test::EditorUnderTest t (i);
+        const auto& panel = Access::panelImage (*t.editor);
+        ASSERT_EQ (panel.getBounds(), c.panel.withZeroOrigin());
+        {
+            // Its own pixels, not a view into the backdrop's rows, so the backdrop can go.
+            const juce::Image::BitmapData pixels (panel, juce::Image::BitmapData::readOnly);
+            EXPECT_LT (pixels.lineStride, c.panel.getWidth() * pixels.pixelStride + 4);
+        }
+
+        const int n = c.title.getWidth();
+        int bakedPixels = 0;
+        for (int y = c.title.getY() + 5; y < c.title.getBottom() - 5; ++y)
+        {
+            const auto left = backdrop.getPixelAt (c.title.getX() - 1, y);
+            const auto right = backdrop.getPixelAt (c.title.getRight(), y);
+            for (int j = 5; j < n - 5; ++j)
+            {
+                const int x = c.title.getX() + j;
+                const auto expected = left.interpolatedWith (right, static_cast<float> (j) / static_cast<float> (n));
+                const auto actual = panel.getPixelAt (x - c.panel.getX(), y - c.panel.getY());
+                if (actual != expected)
+                    FAIL() << "pixel " << x << ", " << y << " is " << actual.toDisplayString (true)
+                           << ", not " << expected.toDisplayString (true);
+                bakedPixels += backdrop.getPixelAt (x, y) != expected ? 1 : 0;
+            }
+        }
+        // The picture holds a baked title there, so a copy of the untreated backdrop would differ.
+        EXPECT_GT (bakedPixels, 100);
+
+        // Beside the title the panel is the backdrop itself.
+        for (const auto& p : { juce::Point<int> (c.title.getX() - 1, c.title.getCentreY()), juce::Point<int> (c.title.getRight(), 230),
+                               juce::Point<int> (c.title.getCentreX(), c.title.getY()), juce::Point<int> (c.title.getCentreX(), 400) })
+            EXPECT_EQ (panel.getPixelAt (p.x - c.panel.getX(), p.y - c.panel.getY()), backdrop.getPixelAt (p.x, p.y)) << p.toString();
+    }
 }

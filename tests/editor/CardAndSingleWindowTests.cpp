@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <tuple>
 
 namespace
 {
@@ -49,6 +52,11 @@ TEST (CardPose, RestsAndFlipsOnItsClock)
         { 20.512f, { { true, 0.0f, 0.0f, 0.000537f, 0.0f, 1.0f, 0.94208f } } },
         // The flip back: p = 0.5625, the face arriving.
         { 24.5f, { { false, 0.031714f, -0.018361f, 0.490986f, 0.014188f, 1.0f, 0.0f } } },
+        // Just after the second flip starts (c = 4.17 is past 4.14): p = 0.046875, the back lifting.
+        { 24.17f, { { true, -0.001922f, -0.001442f, 0.008073f, -0.000913f, 1.0f, 0.0f } } },
+        // p = 0.2125: the back has just come in, nearly transparent, over the leaving face.
+        { 20.136f, { { false, -0.089605f, -0.067204f, 0.376340f, -0.042562f, 0.994331f, 0.0f },
+                     { true, 0.189975f, -0.109985f, 1.0f, 0.084989f, 0.002218f, 0.0f } } },
     };
 
     for (const auto& c : cases)
@@ -100,6 +108,12 @@ TEST (CardPainting, DrawsTheCardAtRestWithItsShadowInTheCardRectangle)
         EXPECT_NEAR (shown[0].opacity, 1.0f, 1.0e-6f);
         EXPECT_TRUE (recorder.drawsOf (back ? Access::cardFace (editor) : Access::cardBack (editor)).empty());
 
+        // Drawn clipped to the card's window, (115, 163, 185, 216) in design units, with
+        // high-quality resampling.
+        ASSERT_EQ (recorder.imageStates.size(), 1u);
+        EXPECT_EQ (recorder.imageStates[0].clip, juce::Rectangle<int> (67, 95, 108, 127));
+        EXPECT_EQ (recorder.imageStates[0].quality, juce::Graphics::highResamplingQuality);
+
         // Four shadow layers about B = (87.898, 113.698, 69.204, 98.204), the rest spread 0.28.
         ASSERT_EQ (recorder.shapes.size(), 4u);
         const float grow[] { 0.84f, 0.56f, 0.28f, 0.0f };
@@ -138,6 +152,21 @@ TEST (CardPainting, DrawsATiltedCardInSevenStripsOntoItsTrapezoid)
     for (const auto& strip : strips)
         EXPECT_NEAR (strip.opacity, 1.0f, 1.0e-6f);
 
+    // Each strip is clipped to its own trapezoid: the lower strips, whose pictures reach far above
+    // them, leave the window above the leaning top edge (at y 111.6 and more) as it was.
+    int drawnAbove = 0;
+    for (int y = 95; y < 110; ++y)
+        for (int x = 67; x < 175; ++x)
+            drawnAbove += card.canvas.at (x, y) != juce::Colour (juce::Colours::black) ? 1 : 0;
+    EXPECT_EQ (drawnAbove, 0);
+
+    for (const auto& state : card.canvas.recorder.imageStates)
+        EXPECT_EQ (state.quality, juce::Graphics::highResamplingQuality);
+
+    // A tilt of a thousandth already leans the card: at 24.17 s the leaving back has tilt 0.008.
+    CardCanvas lifting (editor, 24.17f);
+    EXPECT_EQ (lifting.canvas.recorder.drawsOf (Access::cardBack (editor)).size(), 7u);
+
     // Mid-flip both cards are drawn in strips, the face first, each at its own opacity.
     CardCanvas both (editor, 20.2f);
     const auto& images = both.canvas.recorder.images;
@@ -157,6 +186,74 @@ TEST (CardPainting, DrawsATiltedCardInSevenStripsOntoItsTrapezoid)
     EXPECT_NEAR (area.getHeight(), 101.039078f, 1.0e-3f);
     EXPECT_NEAR (area.getCentreX(), 122.5f, 1.0e-3f);
     EXPECT_NEAR (area.getCentreY(), 162.0f, 1.0e-3f);
+}
+
+TEST (CardPainting, CastsAShadowThatGrowsWithTheTiltAndFadesWithItsCard)
+{
+    struct Shadow
+    {
+        juce::Rectangle<float> base; // B, the innermost layer
+        float spread;                // s = 0.28 + 0.66 tilt
+        float alpha;                 // the card layer's alpha
+    };
+    struct Case
+    {
+        float clock;
+        std::vector<Shadow> shadows; // by card layer, in drawing order
+    };
+    // The card rectangle (86, 111, 73, 102); B = R moved by (r0 + 0.07 kw tilt, r0 + 0.065 kh tilt
+    // + 0.8) with r0 = 0.026 kw, and its size R's less 2 r0. Layer values as in the pose table,
+    // computed apart from the painter in double precision.
+    const Case cases[] {
+        // p = 0.15625: the face lifting away at tilt 0.193933, still opaque.
+        { 20.1f, { { { 85.5183f, 111.4514f, 69.2040f, 98.2040f }, 0.40800f, 1.0f } } },
+        // p = 0.3125: the face at tilt 0.696774 fading (alpha 0.553967), the back at tilt 0.999866
+        // coming in (alpha 0.615973).
+        { 20.2f, { { { 79.3479f, 105.6264f, 69.2040f, 98.2040f }, 0.73987f, 0.553967f },
+                   { { 105.8892f, 109.9065f, 69.2040f, 98.2040f }, 0.93991f, 0.615973f } } },
+        // p = 0.8: nearly flat (tilt 0.000537) and squeezed (settle 0.94208): R is 72.4498 x 100.9609.
+        { 20.512f, { { { 88.1758f, 114.1820f, 68.6538f, 97.2431f }, 0.28035f, 1.0f } } },
+        // The flip back, p = 0.25: the back leaving (tilt 0.506783, alpha 0.915719), the face
+        // arriving fully tilted (alpha 0.103516).
+        { 24.3f, { { { 81.6793f, 107.8273f, 69.2040f, 98.2040f }, 0.61448f, 0.915719f },
+                   { { 106.7718f, 109.1939f, 69.2040f, 98.2040f }, 0.94000f, 0.103516f } } },
+    };
+
+    EditorUnderTest t;
+    auto& editor = *t.editor;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.clock);
+        CardCanvas card (editor, c.clock);
+        const auto& shapes = card.canvas.recorder.shapes;
+        ASSERT_EQ (shapes.size(), 4 * c.shadows.size());
+
+        for (std::size_t l = 0; l < c.shadows.size(); ++l)
+        {
+            const auto& shadow = c.shadows[l];
+            const float grow[] { 3.0f * shadow.spread, 2.0f * shadow.spread, shadow.spread, 0.0f };
+            const float alpha[] { 0.055f, 0.065f, 0.075f, 0.085f };
+            for (std::size_t i = 0; i < 4; ++i)
+            {
+                const auto& fill = shapes[4 * l + i];
+                EXPECT_NEAR (fill.bounds.getX(), shadow.base.getX() - grow[i], 2.0e-3f) << "layer " << l << ", shadow " << i;
+                EXPECT_NEAR (fill.bounds.getY(), shadow.base.getY() - grow[i], 2.0e-3f) << "layer " << l << ", shadow " << i;
+                EXPECT_NEAR (fill.bounds.getWidth(), shadow.base.getWidth() + 2.0f * grow[i], 2.0e-3f) << "layer " << l << ", shadow " << i;
+                EXPECT_NEAR (fill.bounds.getHeight(), shadow.base.getHeight() + 2.0f * grow[i], 2.0e-3f) << "layer " << l << ", shadow " << i;
+                EXPECT_EQ (fill.colour.withAlpha ((juce::uint8) 255), juce::Colour (0xff402611));
+                EXPECT_NEAR (fill.colour.getFloatAlpha(), alpha[i] * shadow.alpha, 0.51f / 255.0f) << "layer " << l << ", shadow " << i;
+
+                // Rounded by grow + 4: the corner's arc crosses the diagonal 0.2929 of its radius
+                // in from the bounds' corner.
+                const auto& outline = card.canvas.recorder.shapeOutlines[4 * l + i];
+                const float cross = (1.0f - std::sqrt (0.5f)) * (grow[i] + 4.0f);
+                const auto corner = fill.bounds.getTopLeft();
+                EXPECT_FALSE (outline.contains (corner + juce::Point<float> (cross - 0.25f, cross - 0.25f), 0.01f)) << "layer " << l << ", shadow " << i;
+                EXPECT_TRUE (outline.contains (corner + juce::Point<float> (cross + 0.25f, cross + 0.25f), 0.01f)) << "layer " << l << ", shadow " << i;
+            }
+        }
+    }
 }
 
 TEST (CardPainting, StaysInsideTheCardWindow)
@@ -286,6 +383,66 @@ TEST (SingleSectionWindow, PaintsTheCardFramesVeilAndTexts)
 
         // The scene is drawn only with the panel's picture.
         EXPECT_EQ (canvas.recorder.drawsOf (Access::bodyImage (editor)).size(), c.picture && c.e > 0.001f ? 1u : 0u);
+
+        // The background.
+        const auto& rects = canvas.recorder.rects;
+        ASSERT_FALSE (rects.empty());
+        EXPECT_EQ (rects[0].area, juce::Rectangle<float> (0.0f, 0.0f, 330.0f, 440.0f));
+        EXPECT_TRUE (sameColour (rects[0].colour, juce::Colour (0xff22190f)));
+
+        const auto shapeAt = [&shapes] (juce::Rectangle<float> bounds) -> std::ptrdiff_t
+        {
+            const auto found = std::find_if (shapes.begin(), shapes.end(), [bounds] (const auto& s)
+            {
+                return std::abs (s.bounds.getX() - bounds.getX()) < 2.0e-3f && std::abs (s.bounds.getY() - bounds.getY()) < 2.0e-3f
+                       && std::abs (s.bounds.getRight() - bounds.getRight()) < 2.0e-3f && std::abs (s.bounds.getBottom() - bounds.getBottom()) < 2.0e-3f;
+            });
+            return found == shapes.end() ? -1 : found - shapes.begin();
+        };
+        const auto arcCrossing = [] (float corner) { return (1.0f - std::sqrt (0.5f)) * corner; };
+
+        // The card's outline, 0.99 wide about (12.21, 12.21, 305.58, 415.58) and rounded like the
+        // card by 18.15: a rounded corner's arc crosses the diagonal 0.2929 of its radius in.
+        const auto outline = shapeAt ({ 11.715f, 11.715f, 306.57f, 416.57f });
+        ASSERT_GE (outline, 0) << "the card's outline";
+        EXPECT_TRUE (sameColour (shapes[(size_t) outline].colour, juce::Colour (0xff966a40)));
+        const auto onArc = 12.21f + arcCrossing (18.15f);
+        EXPECT_TRUE (canvas.recorder.shapeOutlines[(size_t) outline].contains ({ onArc, onArc }, 0.01f));
+        EXPECT_FALSE (canvas.recorder.shapeOutlines[(size_t) outline].contains ({ onArc - 1.0f, onArc - 1.0f }, 0.01f));
+
+        // The panel P = (70, 62, 191, 304) in its frames: outer 0xff8e623b, P expanded by 4.62 and
+        // rounded by 15.51; inner 0xff39291d, P itself rounded by 13.2.
+        const juce::Rectangle<float> P (70.0f, 62.0f, 191.0f, 304.0f);
+        const std::tuple<juce::Rectangle<float>, juce::uint32, float> frames[] { { P.expanded (4.62f), 0xff8e623b, 15.51f },
+                                                                                 { P, 0xff39291d, 13.2f } };
+        for (const auto& [bounds, colour, corner] : frames)
+        {
+            const auto frame = shapeAt (bounds);
+            ASSERT_GE (frame, 0) << bounds.toString();
+            EXPECT_TRUE (sameColour (shapes[(size_t) frame].colour, juce::Colour (colour)));
+            const auto crossing = bounds.getTopLeft() + juce::Point<float> (1.0f, 1.0f) * arcCrossing (corner);
+            EXPECT_FALSE (canvas.recorder.shapeOutlines[(size_t) frame].contains (crossing - juce::Point<float> (0.25f, 0.25f), 0.01f));
+            EXPECT_TRUE (canvas.recorder.shapeOutlines[(size_t) frame].contains (crossing + juce::Point<float> (0.25f, 0.25f), 0.01f));
+        }
+
+        // The picture fills P, clipped to its rounded corners (the outer frame shows at (72, 62)),
+        // with high-quality resampling, before the title is drawn over the scene.
+        const auto pictures = canvas.recorder.drawsOf (Access::panelImage (editor));
+        ASSERT_EQ (pictures.size(), c.picture ? 1u : 0u);
+        if (c.picture)
+            EXPECT_EQ (drawnArea (pictures[0]), P);
+        EXPECT_TRUE (coloursNear (canvas.at (72, 62), juce::Colour (0xff8e623b), 0));
+        for (std::size_t i = 0; i < canvas.recorder.images.size(); ++i)
+        {
+            EXPECT_EQ (canvas.recorder.imageStates[i].quality, juce::Graphics::highResamplingQuality);
+            EXPECT_EQ (canvas.recorder.imageStates[i].glyphsBefore, 14u) << "after the name row, before the title";
+        }
+
+        // The veil: the plain rectangle P, 0xff454545 at 0.8 (1 - e), while the section is not fully on.
+        const auto veil = std::find_if (rects.begin(), rects.end(), [P] (const auto& r) { return r.area == P; });
+        ASSERT_EQ (veil != rects.end(), c.e < 1.0f);
+        if (veil != rects.end())
+            EXPECT_TRUE (sameColour (veil->colour, juce::Colour (0xff454545).withAlpha (0.8f * (1.0f - c.e))));
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 // The drawn extent of what was painted into an image, in pixels with anti-aliased edges counted
@@ -42,6 +44,35 @@ Extent drawnExtent (const juce::Image& image)
     Extent e {};
     span (columnAlpha, e.left, e.right);
     span (rowAlpha, e.top, e.bottom);
+    return e;
+}
+
+// The extent of `ink` painted over `ground` within `box` of an image, each pixel's coverage read
+// from its red channel; nothing when the box holds no ink.
+std::optional<Extent> inkExtent (const juce::Image& image, juce::Rectangle<int> box, juce::Colour ground, juce::Colour ink)
+{
+    juce::Image coverage (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
+    bool any = false;
+
+    for (int y = 0; y < box.getHeight(); ++y)
+    {
+        for (int x = 0; x < box.getWidth(); ++x)
+        {
+            const float red = image.getPixelAt (box.getX() + x, box.getY() + y).getRed();
+            const float c = juce::jlimit (0.0f, 1.0f, (red - ground.getRed()) / static_cast<float> (ink.getRed() - ground.getRed()));
+            any = any || c > 0.0f;
+            coverage.setPixelAt (x, y, juce::Colours::white.withAlpha (c));
+        }
+    }
+
+    if (! any)
+        return std::nullopt;
+
+    auto e = drawnExtent (coverage);
+    e.left += static_cast<float> (box.getX());
+    e.right += static_cast<float> (box.getX());
+    e.top += static_cast<float> (box.getY());
+    e.bottom += static_cast<float> (box.getY());
     return e;
 }
 } // namespace
@@ -88,6 +119,39 @@ TEST (MakerMark, IsNinetyTwoHundredthsOfItsHeightWideAtTheLeftOfItsRectangle)
 
     for (const auto& p : probes)
         EXPECT_EQ (image.getPixelAt (p.x, p.y), p.inside ? juce::Colour (0xff123456) : juce::Colour()) << p.x << ", " << p.y;
+
+    // Along the crescent's three curves, 1.5 pixels to either side of each curve's points: ink on
+    // the crescent's side, nothing on the other. The curves are the mark's, 100 high, drawn at
+    // (10, 10), with the crescent on the curve's left going from the first point to the last.
+    juce::Image curves (juce::Image::ARGB, 120, 120, true);
+    {
+        juce::Graphics g (curves);
+        OrvixEditor::drawMakerMark (g, { 10.0f, 10.0f, 100.0f, 100.0f }, juce::Colour (0xff123456));
+    }
+
+    using P = juce::Point<float>;
+    struct Cubic { const char* what; P p0, p1, p2, p3; };
+    const Cubic edges[] = {
+        { "outer edge, upper half", { 60, 10 }, { 21, 10 }, { 10, 30.5f }, { 10, 60 } },
+        { "outer edge, lower half", { 10, 60 }, { 10, 89.5f }, { 21, 110 }, { 60, 110 } },
+        { "inner edge", { 60, 85 }, { 25, 85 }, { 25, 35 }, { 60, 35 } },
+    };
+
+    for (const auto& c : edges)
+    {
+        for (int step = 1; step < 10; ++step)
+        {
+            const float t = static_cast<float> (step) / 10.0f, s = 1.0f - t;
+            const auto point = c.p0 * (s * s * s) + c.p1 * (3.0f * s * s * t) + c.p2 * (3.0f * s * t * t) + c.p3 * (t * t * t);
+            const auto tangent = (c.p1 - c.p0) * (3.0f * s * s) + (c.p2 - c.p1) * (6.0f * s * t) + (c.p3 - c.p2) * (3.0f * t * t);
+            const auto left = P (tangent.y, -tangent.x) / tangent.getDistanceFromOrigin();
+
+            const auto ink = (point + left * 1.5f).toInt();
+            const auto clear = (point - left * 1.5f).toInt();
+            EXPECT_EQ (curves.getPixelAt (ink.x, ink.y), juce::Colour (0xff123456)) << c.what << ", t " << t;
+            EXPECT_EQ (curves.getPixelAt (clear.x, clear.y), juce::Colour()) << c.what << ", t " << t;
+        }
+    }
 }
 
 TEST (CardBack, LayersSitWhereDrawn)
@@ -118,6 +182,7 @@ TEST (CardBack, LayersSitWhereDrawn)
         { "first small mark, crescent", 31, 41, smallMark },
         { "first small mark, bar", 43, 40, smallMark },
         { "last small mark, below the frame line", 35, 335, smallMark },
+        { "last small mark, over the frame line", 36, 333, smallMark },
         { "disc", 128, 179, disc },          { "disc", 128, 135, disc },
         { "ring", 76, 179, ring },           { "ring", 179, 179, ring },
         { "centre mark, crescent", 104, 179, centreMark },
@@ -134,6 +199,36 @@ TEST (CardBack, LayersSitWhereDrawn)
     EXPECT_NEAR (outerCorner.getRed(), border.getRed(), 1);
     EXPECT_NEAR (outerCorner.getGreen(), border.getGreen(), 1);
     EXPECT_NEAR (outerCorner.getBlue(), border.getBlue(), 1);
+
+    // Each mark sits in its place at its size: 0.92 of its height wide, from the rectangle's left
+    // and top edges. The small marks are checked where nothing else is drawn near them (not in the
+    // last row, which crosses the frame line, nor beside the disc); the centre mark lies inside the disc.
+    struct Mark { juce::Rectangle<int> box; juce::Colour ground, ink; float x, y, height; };
+    std::vector<Mark> marks;
+    for (int i = 0; i < 7; ++i)
+    {
+        for (const int x : { 30, 66, 102, 138, 174, 210 })
+        {
+            const int y = 32 + 41 * i;
+            const juce::Rectangle<int> box (x - 2, y - 2, 20, 22);
+            const auto nearest = juce::Point<int> (juce::jlimit (box.getX(), box.getRight(), 128), juce::jlimit (box.getY(), box.getBottom(), 179));
+            if (nearest.getDistanceFrom ({ 128, 179 }) > 55.0f)
+                marks.push_back ({ box, inner, smallMark, static_cast<float> (x), static_cast<float> (y), 18.0f });
+        }
+    }
+    ASSERT_EQ (marks.size(), 32u);
+    marks.push_back ({ { 95, 145, 65, 70 }, disc, centreMark, 98.0f, 148.0f, 64.0f });
+
+    for (const auto& m : marks)
+    {
+        SCOPED_TRACE (m.box.toString());
+        const auto e = inkExtent (back, m.box, m.ground, m.ink);
+        ASSERT_TRUE (e.has_value());
+        EXPECT_NEAR (e->left, m.x, 0.15f);
+        EXPECT_NEAR (e->right, m.x + 0.92f * m.height, 0.15f);
+        EXPECT_NEAR (e->top, m.y, 0.15f);
+        EXPECT_NEAR (e->bottom, m.y + m.height, 0.15f);
+    }
 
     const auto innerCorner = back.getPixelAt (24, 24);
     EXPECT_EQ (innerCorner.getAlpha(), 255);

@@ -305,6 +305,10 @@ TEST (CardPaper, WarmsLightPaperAndLeavesDarkPrint)
         { juce::Colour (90, 128, 250), { 90, 128, 250 } },
         { juce::Colour (255, 100, 255), { 255, 100, 255 } },
         { juce::Colour (0, 0, 0), { 0, 0, 0 } },
+        // Either side of the threshold: green 140 is 0.549 (t = 0.0609, blue x 0.99421), green 132
+        // is 0.518.
+        { juce::Colour (255, 140, 255), { 255, 140, 254 } },
+        { juce::Colour (100, 132, 255), { 100, 132, 255 } },
     };
     const int count = static_cast<int> (std::size (cases));
 
@@ -336,6 +340,13 @@ TEST (CardPaper, WarmsLightPaperAndLeavesDarkPrint)
         EXPECT_EQ (rescaled.getBounds(), juce::Rectangle<int> (0, 0, 500, 700));
         EXPECT_EQ (rgbOf (rescaled.getPixelAt (250, 350)), (Rgb { 200, 197, 189 }));
     }
+
+    // Rescaled smoothly, not pixel for pixel: black beside white meets in grey half-way across.
+    const auto halves = paintedImage (juce::Image::ARGB, 2, 1, [] (int x, int) { return x == 0 ? juce::Colours::black : juce::Colours::white; });
+    const auto smooth = OrvixEditor::warmCardPaper (halves);
+    const int middle = smooth.getPixelAt (250, 350).getRed();
+    EXPECT_GT (middle, 60);
+    EXPECT_LT (middle, 195);
 }
 
 TEST (TrimTransparentBorder, CutsToTheOpaquePixelsUnlessTheyFormNoArea)

@@ -41,6 +41,7 @@ public:
     void drawImage (const juce::Image& image, const juce::AffineTransform& t) override
     {
         images.push_back ({ image, stack->transform.getTransformWith (t), stack->fillType.colour.getFloatAlpha() });
+        recordImageState();
         LowLevelGraphicsSoftwareRenderer::drawImage (image, t);
     }
 
@@ -58,6 +59,7 @@ public:
         }
         shapes.push_back ({ path.getBoundsTransformed (stack->transform.getTransformWith (t)),
                             fill.colour, fill.isColour(), gradient });
+        recordOutline (path, t);
         LowLevelGraphicsSoftwareRenderer::fillPath (path, t);
     }
 
@@ -82,5 +84,58 @@ public:
     std::vector<ImageDraw> images;
     std::vector<ShapeFill> shapes;
     std::vector<GlyphDraw> glyphs;
+
+    // The outline of each filled shape, in canvas pixels, by the index of its entry in `shapes`.
+    std::vector<juce::Path> shapeOutlines;
+
+    // Rectangles filled as such (fillAll, fillRect, drawHorizontalLine), in canvas pixels.
+    struct RectFill
+    {
+        juce::Rectangle<float> area;
+        juce::Colour colour; // meaningful when `isColour`
+        bool isColour;
+    };
+    std::vector<RectFill> rects;
+
+    void fillRect (const juce::Rectangle<int>& r, bool replaceContents) override
+    {
+        recordRect (r.toFloat());
+        LowLevelGraphicsSoftwareRenderer::fillRect (r, replaceContents);
+    }
+
+    void fillRect (const juce::Rectangle<float>& r) override
+    {
+        recordRect (r);
+        LowLevelGraphicsSoftwareRenderer::fillRect (r);
+    }
+
+    // The clip (the bounds of the region left to draw into, in canvas pixels; a path clip leaves
+    // them as they were), the resampling quality and the number of glyphs drawn before it, of each
+    // image draw, by the index of its entry in `images`.
+    struct ImageState
+    {
+        juce::Rectangle<int> clip;
+        juce::Graphics::ResamplingQuality quality;
+        std::size_t glyphsBefore;
+    };
+    std::vector<ImageState> imageStates;
+
+private:
+    void recordRect (juce::Rectangle<float> r)
+    {
+        rects.push_back ({ r.transformedBy (stack->transform.getTransform()), stack->fillType.colour, stack->fillType.isColour() });
+    }
+
+    void recordImageState()
+    {
+        imageStates.push_back ({ stack->clip != nullptr ? stack->clip->getClipBounds() : juce::Rectangle<int>(),
+                                 stack->interpolationQuality, glyphs.size() });
+    }
+
+    void recordOutline (const juce::Path& path, const juce::AffineTransform& t)
+    {
+        shapeOutlines.push_back (path);
+        shapeOutlines.back().applyTransform (stack->transform.getTransformWith (t));
+    }
 };
 } // namespace orvix::test

@@ -54,6 +54,15 @@ inline ::testing::AssertionResult coloursNear (juce::Colour actual, juce::Colour
                                          << " of " << expected.toDisplayString (true);
 }
 
+// The colour's red, green and blue exactly and its alpha to within one step.
+inline ::testing::AssertionResult sameColour (juce::Colour actual, juce::Colour expected)
+{
+    if (actual.withAlpha ((juce::uint8) 255) == expected.withAlpha ((juce::uint8) 255)
+        && std::abs (actual.getAlpha() - expected.getAlpha()) <= 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not " << expected.toDisplayString (true);
+}
+
 // A recorded fill with a radial gradient from `inner` at `centre` to full transparency at `radius`.
 inline void expectRadialGlow (const PaintRecorder::ShapeFill& fill, juce::Colour inner, juce::Point<float> centre, float radius)
 {
