@@ -1,3 +1,4 @@
+#include "editor/PaintingSupport.h"
 #include "editor/WindowTestSupport.h"
 
 #include <functional>
@@ -732,6 +733,87 @@ TEST (LimiterSwitch, PartsFollowThePressAndTheOnAmount)
         ASSERT_FALSE (glyphs.empty());
         expectColourFill (glyphs[0].fill, c.text);
         EXPECT_NEAR (glyphs[0].fontHeight, 0.66f * c.face.getHeight(), 1e-4f);
+    }
+}
+
+// The switch's word in the panel face at 0.66 of the face's height, centred in the face from 0.18 of
+// its width (right of the lamp) to its right edge: "ON" or "OFF" by the toggle state, in a colour that
+// follows the on-amount. The face is the body (the bounds less 0.7) less 1.5 + 0.5 press, 1.2 press lower.
+TEST (LimiterSwitch, WordInThePanelFaceRightOfTheLamp)
+{
+    struct Case
+    {
+        const char* what;
+        int width, height;
+        bool toggle;
+        float on, flash;
+        bool down;
+        ExpectedLine line;
+    };
+    const Case cases[] {
+        // Face (2.2, 2.2, 115.6, 55.6).
+        { "120 x 60, on, at rest", 120, 60, true, 1.0f, 0.0f, false,
+          { "ON", { 23.008f, 2.2f, 94.792f, 55.6f }, panelFace, "Bold", 36.696f, juce::Colour (0xffffe0a4) } },
+        // Press 1: face (2.7, 3.9, 29.6, 12.6).
+        { "35 x 18, off, just clicked", 35, 18, false, 0.0f, 1.0f, false,
+          { "OFF", { 8.028f, 3.9f, 24.272f, 12.6f }, panelFace, "Bold", 8.316f, juce::Colour (0xffc8beb1) } },
+        // Press 0.45: face (2.425, 2.965, 30.15, 13.15); 0xffc8beb1 half way to 0xffffe0a4.
+        { "35 x 18, on, half faded in, held down", 35, 18, true, 0.5f, 0.0f, true,
+          { "ON", { 7.852f, 2.965f, 24.723f, 13.15f }, panelFace, "Bold", 8.679f, juce::Colour (227, 207, 170) } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        OrvixEditor::LimiterSwitch s;
+        s.setBounds (0, 0, c.width, c.height);
+        s.setToggleState (c.toggle, juce::dontSendNotification);
+        s.onAmount = c.on;
+        s.pressFlash = c.flash;
+
+        Canvas canvas (c.width, c.height);
+        s.paintButton (canvas.g, c.down, c.down);
+        expectCentredLine (canvas.recorder, c.line);
+        EXPECT_EQ (canvas.recorder.glyphs.size(), (size_t) c.line.text.length()) << "no other text";
+    }
+}
+
+// The section dials' value texts are drawn embossed (each glyph three times) in the panel face at
+// 0.037 of the window's height, or 0.039 in a single section's window; the Input and Output values
+// are drawn once, in the framework's face.
+TEST (DialValueText, SectionValuesInThePanelFace)
+{
+    struct Case { int section; float height; };
+    for (const auto& c : { Case { -1, 0.037f * 400.0f }, Case { 3, 0.039f * 440.0f } })
+    {
+        SCOPED_TRACE (c.section);
+        EditorUnderTest t (c.section);
+        for (size_t d = 0; d < 7; ++d)
+        {
+            auto& dial = Access::dials (*t.editor)[d];
+            if (! dial.isVisible())
+                continue;
+            SCOPED_TRACE (d);
+            auto* box = dynamic_cast<juce::Label*> (dial.textBox.getComponent());
+            ASSERT_NE (box, nullptr);
+            const auto text = box->getText();
+            ASSERT_TRUE (text.isNotEmpty());
+
+            Canvas canvas (box->getWidth(), box->getHeight());
+            box->paintEntireComponent (canvas.g, false);
+            const auto& glyphs = canvas.recorder.glyphs;
+            const bool embossed = d >= 2;
+            EXPECT_EQ (glyphs.size(), (size_t) text.removeCharacters (" ").length() * (embossed ? 3u : 1u)) << text;
+            for (const auto& glyph : glyphs)
+            {
+                EXPECT_EQ (glyph.font.getTypefaceName(), embossed ? panelFace : frameworkFace);
+                if (embossed)
+                {
+                    EXPECT_EQ (glyph.font.getTypefaceStyle(), "Bold");
+                    EXPECT_NEAR (glyph.fontHeight, c.height, 1.0e-3f);
+                }
+            }
+        }
     }
 }
 

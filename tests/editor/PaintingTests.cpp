@@ -157,6 +157,83 @@ TEST (MainPaintingWindow, VeilsTheLimiterPanelAndASwitchedOffSectionAndShowsOff)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Every text of the full window: which string, in which face, where and in which colour. The boxes
+// are the design-space rectangles mapped by hand to the window (x W / 2048, y H / 683, each rounded).
+
+struct TextCase
+{
+    const char* name;
+    int width, height;
+    float limiterOn, bodyOn, attackOn, brandGlow, blinkAmount;
+    std::vector<ExpectedLine> lines;
+};
+
+const juce::Colour titleOn (0xfff9e6c6), titleOff (0xffa7a29a), titleHalf (0xffd0c4b0);
+
+const TextCase textCases[] {
+    { "1200 x 400, limiter off, Attack off, plate at rest", 1200, 400, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f,
+      {
+          // The limiter titles in the framework's bold face at 0.025 H = 10.
+          { "THRESHOLD", { 976, 146, 64, 18 }, frameworkFace, "Bold", 10.0f, juce::Colour (0xff34302b) },
+          { "RELEASE", { 1047, 146, 54, 18 }, frameworkFace, "Bold", 10.0f, juce::Colour (0xff34302b) },
+          // The section titles in the panel face at 0.045 H = 18.
+          { "BODY", { 226, 116, 110, 23 }, panelFace, "Bold", 18.0f, titleOn },
+          { "TAPE", { 370, 116, 131, 23 }, panelFace, "Bold", 18.0f, titleOn },
+          { "SHEEN", { 535, 116, 112, 23 }, panelFace, "Bold", 18.0f, titleOn },
+          { "ATTACK", { 677, 116, 120, 23 }, panelFace, "Bold", 18.0f, titleOff },
+          { "DENSITY", { 826, 116, 120, 23 }, panelFace, "Bold", 18.0f, titleOn },
+          // The brand name at 0.62 of the plate's height (18).
+          { "Brontak", { 873, 341, 42, 14 }, panelFace, "Bold", 11.16f, juce::Colour (0xfff0ddab) },
+      } },
+    { "1920 x 640, limiter on, Body half off, plate glowing and blinking", 1920, 640, 1.0f, 0.5f, 1.0f, 1.0f, 1.0f,
+      {
+          { "THRESHOLD", { 1562, 234, 102, 29 }, frameworkFace, "Bold", 16.0f, juce::Colour (0xff302011) },
+          { "RELEASE", { 1675, 234, 86, 29 }, frameworkFace, "Bold", 16.0f, juce::Colour (0xff302011) },
+          { "BODY", { 361, 186, 176, 37 }, panelFace, "Bold", 28.8f, titleHalf },
+          { "TAPE", { 592, 186, 210, 37 }, panelFace, "Bold", 28.8f, titleOn },
+          { "SHEEN", { 856, 186, 179, 37 }, panelFace, "Bold", 28.8f, titleOn },
+          { "ATTACK", { 1083, 186, 192, 37 }, panelFace, "Bold", 28.8f, titleOn },
+          { "DENSITY", { 1322, 186, 192, 37 }, panelFace, "Bold", 28.8f, titleOn },
+          // 0xffffcc69 moved 32 % of the way to 0xffffa18a; the plate is 28 high.
+          { "Brontak", { 1397, 546, 68, 22 }, panelFace, "Bold", 17.36f, juce::Colour (255, 190, 116) },
+      } },
+    { "820 x 273, limiter half faded, Body off", 820, 273, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f,
+      {
+          // 0xff34302b moved half way to 0xff302011.
+          { "THRESHOLD", { 667, 100, 44, 12 }, frameworkFace, "Bold", 6.825f, juce::Colour (0xff32281e) },
+          { "RELEASE", { 715, 100, 37, 12 }, frameworkFace, "Bold", 6.825f, juce::Colour (0xff32281e) },
+          { "BODY", { 154, 79, 75, 16 }, panelFace, "Bold", 12.285f, titleOff },
+          { "DENSITY", { 565, 79, 82, 16 }, panelFace, "Bold", 12.285f, titleOn },
+          { "Brontak", { 597, 233, 29, 10 }, panelFace, "Bold", 7.44f, juce::Colour (0xfff0ddab) },
+      } },
+};
+
+TEST (MainPaintingText, EachTextInItsFaceColourAndBox)
+{
+    EditorUnderTest t;
+    auto& editor = *t.editor;
+
+    for (const auto& c : textCases)
+    {
+        SCOPED_TRACE (c.name);
+        editor.setSize (c.width, c.height);
+        ASSERT_EQ (editor.getWidth(), c.width);
+        Access::limiterSwitch (editor).onAmount = c.limiterOn;
+        for (std::size_t d = 2; d < 7; ++d)
+            Access::dials (editor)[d].enableAmount = 1.0f;
+        Access::dials (editor)[2].enableAmount = c.bodyOn;
+        Access::dials (editor)[5].enableAmount = c.attackOn;
+        Access::brandGlow (editor) = c.brandGlow;
+        Access::blinkAmount (editor) = c.blinkAmount;
+
+        Canvas canvas (c.width, c.height);
+        editor.paint (canvas.g);
+        for (const auto& line : c.lines)
+            expectCentredLine (canvas.recorder, line);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Partial repaints: nothing outside the clip changes, and pieces outside it are not drawn at all.
 
 using ImageOf = const juce::Image& (*) (OrvixEditor&);
