@@ -446,6 +446,53 @@ TEST (SingleSectionWindow, PaintsTheCardFramesVeilAndTexts)
     }
 }
 
+// Each text of the single-section window in its row: the name line, the section's title (its box
+// mapped into the window and moved down by 0.025 W), the maker and the hint. The rows are worked out
+// by hand from the window's size; the fonts scale with its width.
+TEST (SingleSectionWindow, EachTextInItsFaceColourAndRow)
+{
+    const juce::String hint ("Drag to adjust  /  Click to bypass");
+    const juce::Colour name (0xff392515), maker (0xff553818);
+    struct Case
+    {
+        int section, width, height;
+        float e;
+        std::vector<ExpectedLine> lines;
+    };
+    const Case cases[] {
+        { 0, 330, 440, 1.0f,
+          { { "ULBRIC VANTOREL", { 0, 28, 330, 20 }, panelFace, "Bold", 14.85f, name },
+            { "BODY", { 87, 72, 157, 33 }, panelFace, "Bold", 23.76f, juce::Colour (0xfff9e6c6) },
+            { "Brontak", { 0, 386, 330, 14 }, panelFace, "Bold", 14.52f, maker },
+            { hint, { 0, 403, 330, 13 }, frameworkFace, "Regular", 10.56f, maker } } },
+        { 1, 660, 880, 0.0f,
+          { { "ULBRIC VANTOREL", { 0, 55, 660, 40 }, panelFace, "Bold", 29.7f, name },
+            { "TAPE", { 143, 144, 374, 65 }, panelFace, "Bold", 47.52f, juce::Colour (0xffa7a29a) },
+            { "Brontak", { 0, 772, 660, 28 }, panelFace, "Bold", 29.04f, maker },
+            { hint, { 0, 807, 660, 26 }, frameworkFace, "Regular", 21.12f, maker } } },
+        { 4, 240, 320, 0.5f,
+          { { "ULBRIC VANTOREL", { 0, 20, 240, 14 }, panelFace, "Bold", 10.8f, name },
+            { "DENSITY", { 58, 53, 124, 24 }, panelFace, "Bold", 17.28f, juce::Colour (0xffd0c4b0) },
+            { "Brontak", { 0, 281, 240, 10 }, panelFace, "Bold", 10.56f, maker },
+            { hint, { 0, 293, 240, 10 }, frameworkFace, "Regular", 7.68f, maker } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "section " << c.section << " at " << c.width << " x " << c.height);
+        EditorUnderTest t (c.section);
+        auto& editor = *t.editor;
+        editor.setSize (c.width, c.height);
+        ASSERT_EQ (editor.getHeight(), c.height);
+        Access::dials (editor)[(std::size_t) c.section + 2].enableAmount = c.e;
+
+        Canvas canvas (c.width, c.height);
+        editor.paint (canvas.g);
+        for (const auto& line : c.lines)
+            expectCentredLine (canvas.recorder, line);
+    }
+}
+
 TEST (SingleSectionWindow, SkipsTheSceneWhenTheClipMissesIt)
 {
     EditorUnderTest t (0);

@@ -1,3 +1,4 @@
+#include "editor/PaintingSupport.h"
 #include "editor/WindowTestSupport.h"
 
 #include <functional>
@@ -58,8 +59,9 @@ void expectColour (juce::Colour actual, juce::Colour expected, int tolerance = 2
 }
 
 // The software renderer, drawing as usual, that also logs each fill it is asked for: filled paths
-// and rectangles with their bounds, images and image masks with the rectangle they are drawn into,
-// and glyphs with their position; each with the fill (colour or gradient) in force.
+// (with the path itself) and rectangles with their bounds, images and image masks with the rectangle
+// they are drawn into and the resampling quality, and glyphs with their position; each with the fill
+// (colour or gradient) in force.
 class DrawLog final : public juce::LowLevelGraphicsSoftwareRenderer
 {
 public:
@@ -71,13 +73,18 @@ public:
         juce::Rectangle<float> bounds; // canvas pixels; for a glyph, its origin as a point
         juce::FillType fill;
         float fontHeight;
+        juce::Path path; // a filled path, in canvas pixels
+        juce::Graphics::ResamplingQuality quality;
     };
 
     explicit DrawLog (const juce::Image& canvas) : juce::LowLevelGraphicsSoftwareRenderer (canvas) {}
 
     void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
     {
-        add (Kind::path, path.getBoundsTransformed (stack->transform.getTransformWith (t)));
+        const auto toCanvas = stack->transform.getTransformWith (t);
+        add (Kind::path, path.getBoundsTransformed (toCanvas));
+        entries.back().path = path;
+        entries.back().path.applyTransform (toCanvas);
         LowLevelGraphicsSoftwareRenderer::fillPath (path, t);
     }
 
@@ -111,7 +118,7 @@ public:
 private:
     void add (Kind kind, juce::Rectangle<float> bounds)
     {
-        entries.push_back ({ kind, bounds, stack->fillType, stack->font.getHeight() });
+        entries.push_back ({ kind, bounds, stack->fillType, stack->font.getHeight(), {}, stack->interpolationQuality });
     }
 };
 
@@ -170,6 +177,26 @@ void expectColourFill (const juce::FillType& fill, juce::Colour colour)
     EXPECT_EQ (fill.colour, colour) << fill.colour.toDisplayString (true);
 }
 
+// A filled rounded rectangle's top-left corner of the given radius: its arc crosses the diagonal
+// from the corner (1 - 1/sqrt 2) x radius in; the fill starts there.
+void expectRoundedCorner (const juce::Path& filled, juce::Point<float> corner, float radius)
+{
+    const auto d = (1.0f - std::sqrt (0.5f)) * radius;
+    EXPECT_FALSE (filled.contains (corner + juce::Point<float> (d - 0.1f, d - 0.1f), 1.0e-3f)) << "radius " << radius;
+    EXPECT_TRUE (filled.contains (corner + juce::Point<float> (d + 0.1f, d + 0.1f), 1.0e-3f)) << "radius " << radius;
+}
+
+// The same for a stroked outline: on the diagonal, the line covers the arc (the radius about the
+// point that far in from the corner) widened by half its thickness to each side.
+void expectStrokedCorner (const juce::Path& stroke, juce::Point<float> corner, float radius, float thickness)
+{
+    const auto centre = corner + juce::Point<float> (radius, radius);
+    const auto at = [&] (float distance) { return centre - juce::Point<float> (distance, distance) * std::sqrt (0.5f); };
+    EXPECT_TRUE (stroke.contains (at (radius), 1.0e-3f)) << "radius " << radius;
+    EXPECT_FALSE (stroke.contains (at (radius + 0.5f * thickness + 0.1f), 1.0e-3f)) << "radius " << radius;
+    EXPECT_FALSE (stroke.contains (at (radius - 0.5f * thickness - 0.1f), 1.0e-3f)) << "radius " << radius;
+}
+
 // A dial outside any editor, with a red square as its knob picture in the area (20, 10.2, 100, 100).
 struct LoneDial
 {
@@ -220,19 +247,22 @@ TEST (MetalLook, DrawsForeignSlidersAsTheFrameworkDoes)
 
 // At rest the picture fills the knob area widened by 0.049 of its width: (15.1, 5.3) to
 // (124.9, 115.1). Fully pressed the area shrinks by 3.3 on each side and sinks by 3.8, so the
-// picture spans (18.72, 12.72) to (121.28, 115.28). Listed are the pixels covered by half or more.
+// picture spans (18.72, 12.72) to (121.28, 115.28). A pressed area 84 high sinks by 0.038 x 84 =
+// 3.19 only: (18.72, 12.12) to (121.28, 98.67). Listed are the pixels covered by half or more.
 TEST (MetalLook, KnobFillsItsAreaAndSinksWhenPressed)
 {
-    struct Case { float glow; Rect expected; };
+    struct Case { float glow; float areaHeight; Rect expected; };
     const Case cases[] {
-        { 0.0f, Rect::leftTopRightBottom (15, 5, 125, 115) },
-        { 1.0f, Rect::leftTopRightBottom (19, 13, 121, 115) },
+        { 0.0f, 100.0f, Rect::leftTopRightBottom (15, 5, 125, 115) },
+        { 1.0f, 100.0f, Rect::leftTopRightBottom (19, 13, 121, 115) },
+        { 1.0f, 84.0f, Rect::leftTopRightBottom (19, 12, 121, 99) },
     };
 
     for (const auto& c : cases)
     {
         LoneDial lone;
         lone.dial.pressGlow = c.glow;
+        lone.dial.knobArea.setHeight (c.areaHeight);
         const auto red = boundsOf (render (lone.dial), mostlyRed);
         ASSERT_TRUE (red.has_value());
         EXPECT_EQ (*red, c.expected) << "glow " << c.glow;
@@ -300,6 +330,13 @@ TEST (MetalLook, KnobPartsFollowTheKnobArea)
           { 15.1f, 5.3f, 109.8f, 109.8f }, 0,
           { { 0, { 70.0f, 14.25f }, 104 }, { 7, { 115.95f, 60.2f }, 45 }, { 14, { 70.0f, 106.15f }, 37 }, { 21, { 24.05f, 60.2f }, 95 } },
           1.2f, { 70.0f, 42.2f }, { 70.0f, 25.7f }, 6.2f, 3.2f, juce::Colour (0xffbfa78e) },
+        // The same, half on: tinted at 0.5 x 0.62 (79 of 255); the pointer starts half way from
+        // 0xffbfa78e to 0xff857e76.
+        { "at rest, half on", 0.0f, 0.5f, 0.5f,
+          { 12.5f, 10.2f, 115.0f, 115.0f }, 125.2f, 168,
+          { 15.1f, 5.3f, 109.8f, 109.8f }, 79,
+          { { 0, { 70.0f, 14.25f }, 104 }, { 7, { 115.95f, 60.2f }, 45 }, { 14, { 70.0f, 106.15f }, 37 }, { 21, { 24.05f, 60.2f }, 95 } },
+          1.2f, { 70.0f, 42.2f }, { 70.0f, 25.7f }, 6.2f, 3.2f, juce::Colour (0xffa29282) },
         // Fully pressed and off, pointing at 1.2 pi: K = (23.3, 17.3, 93.4, 93.4), centre (70, 64).
         { "pressed and off", 1.0f, 0.0f, 0.0f,
           { 16.295f, 14.031f, 107.41f, 107.41f }, 121.441f, 112,
@@ -330,11 +367,13 @@ TEST (MetalLook, KnobPartsFollowTheKnobArea)
         const auto images = ofKind (log, DrawLog::Kind::image);
         ASSERT_EQ (images.size(), 1u);
         expectBounds (images[0].bounds, c.picture);
+        EXPECT_EQ (images[0].quality, juce::Graphics::highResamplingQuality);
         const auto masks = ofKind (log, DrawLog::Kind::mask);
         ASSERT_EQ (masks.size(), c.tintAlpha > 0 ? 1u : 0u);
         if (c.tintAlpha > 0)
         {
             expectBounds (masks[0].bounds, c.picture);
+            EXPECT_EQ (masks[0].quality, juce::Graphics::highResamplingQuality);
             expectColourFill (masks[0].fill, juce::Colour ((juce::uint8) 0x77, 0x77, 0x77, (juce::uint8) c.tintAlpha));
         }
 
@@ -359,9 +398,34 @@ TEST (MetalLook, KnobPartsFollowTheKnobArea)
             // Upright, the strokes' widths and the ticks' thickness and length show directly.
             EXPECT_NEAR (paths[29].bounds.getWidth(), c.darkWidth, 0.002f);
             EXPECT_NEAR (paths[30].bounds.getWidth(), c.lightWidth, 0.002f);
+
+            // Rounded ends: each stroke reaches half its width past both ends of the segment, and
+            // at the outer end a point half a width up and across is outside the cap's round.
+            const auto length = c.pointerFrom.y - c.pointerTo.y;
+            EXPECT_NEAR (paths[29].bounds.getHeight(), length + c.darkWidth, 0.002f);
+            EXPECT_NEAR (paths[30].bounds.getHeight(), length + c.lightWidth, 0.002f);
+            const auto capCorner = [&] (float width) { return c.pointerTo + juce::Point<float> (0.47f * width, -0.47f * width); };
+            EXPECT_FALSE (paths[29].path.contains (capCorner (c.darkWidth), 1.0e-3f));
+            EXPECT_FALSE (paths[30].path.contains (capCorner (c.lightWidth), 1.0e-3f));
+            EXPECT_TRUE (paths[30].path.contains (c.pointerTo + juce::Point<float> (0.0f, -0.4f * c.lightWidth), 1.0e-3f));
             expectBounds (paths[1].bounds, { 70.0f - 0.5f * c.tickWidth, 12.2f, c.tickWidth, 4.1f });
             expectBounds (paths[8].bounds, { 113.9f, 60.2f - 0.5f * c.tickWidth, 4.1f, c.tickWidth });
         }
+    }
+}
+
+// A tick is 0.012 of the knob's width thick, but never thinner than 0.48 pixels: an upright tick
+// 0 of a knob 30 wide is 0.48 wide (not 0.36), of one 50 wide 0.6; each 0.041 x the width long.
+TEST (MetalLook, TicksKeepAMinimumThickness)
+{
+    for (const auto& [size, thickness] : { std::pair (30.0f, 0.48f), std::pair (50.0f, 0.6f) })
+    {
+        LoneDial lone;
+        lone.dial.knobArea = { 20.0f, 10.0f, size, size };
+        lone.dial.proportionSmooth = 0.5f;
+        const auto paths = ofKind (logOf (140, 130, [&] (juce::Graphics& g) { lone.dial.paint (g); }), DrawLog::Kind::path);
+        ASSERT_EQ (paths.size(), 31u);
+        expectBounds (paths[1].bounds, { 20.0f + 0.5f * size - 0.5f * thickness, 10.0f + 0.02f * size, thickness, 0.041f * size });
     }
 }
 
@@ -464,8 +528,9 @@ TEST (MetalLook, FaderPartsFollowTheTrack)
     ASSERT_EQ (kinds, (std::vector<K> { K::path, K::rect, K::rect, K::rect, K::rect, K::rect, K::rect, K::rect, K::rect,
                                         K::rect, K::rect, K::rect, K::path, K::image, K::mask }));
 
-    // Groove, shaded from left to right across its width.
+    // Groove, shaded from left to right across its width, with corners of 3.
     expectBounds (log[0].bounds, { 31.9f, 14.5f, 19.0f, 231.0f });
+    expectRoundedCorner (log[0].path, { 31.9f, 14.5f }, 3.0f);
     expectGradient (log[0].fill, juce::Colour (0xff100b08), { 32.4f, 0.0f }, juce::Colour (0xff39271a), { 50.4f, 0.0f }, false);
 
     // The lit line from the cap down to the groove's bottom, fading out downwards; its top is as
@@ -483,11 +548,14 @@ TEST (MetalLook, FaderPartsFollowTheTrack)
 
     // The cap's shadow: the cap widened by 3.6 and moved down by 5.4.
     expectBounds (log[12].bounds, { 15.3f, 173.25f, 52.2f, 42.3f });
+    expectRoundedCorner (log[12].path, { 15.3f, 173.25f }, 2.0f);
     expectGradient (log[12].fill, juce::Colour (0x98000000), { 41.4f, 194.4f }, juce::Colours::transparentBlack, { 41.4f, 215.55f }, true);
 
     // The cap, then its tint at (1 - 0.6) x 0.54 = 0.216 (55 of 255).
     expectBounds (log[13].bounds, { 18.9f, 171.45f, 45.0f, 35.1f });
     expectBounds (log[14].bounds, { 18.9f, 171.45f, 45.0f, 35.1f });
+    EXPECT_EQ (log[13].quality, juce::Graphics::highResamplingQuality);
+    EXPECT_EQ (log[14].quality, juce::Graphics::highResamplingQuality);
     expectColourFill (log[14].fill, juce::Colour (0x37302c29));
 
     // Fully on, the cap is drawn untinted.
@@ -537,6 +605,44 @@ TEST (MetalLook, MarkedValueTextIsEmbossed)
     const juce::Font font (16.0f);
     EXPECT_NEAR (glyphs[2 * n].bounds.getX(), 50.0f - 0.5f * font.getStringWidthFloat ("37 %"), 0.5f);
     EXPECT_NEAR (glyphs[2 * n].bounds.getY(), 7.0f + font.getAscent(), 0.01f);
+}
+
+// A value too long for its box is shortened with an ellipsis to the text rectangle, the box less a
+// pixel on each side, alike in all three passes. The box is as wide as the text (rounded down): the
+// framework's shortening lets a line overrun its width by a pixel, so the text would fit the whole
+// box but not the box less two pixels.
+TEST (MetalLook, LongValueTextIsShortenedAlikeInEveryPass)
+{
+    OrvixEditor::MetalLook look;
+    const juce::Font font (16.0f);
+    const juce::String text ("12345 %");
+    const int width = (int) std::floor (font.getStringWidthFloat (text));
+
+    juce::Label label;
+    label.setSize (width, 30);
+    label.setFont (font);
+    label.setText (text, juce::dontSendNotification);
+    label.getProperties().set ("orvix-percent", true);
+
+    juce::GlyphArrangement shortened;
+    shortened.addCurtailedLineOfText (font, text, 0.0f, 0.0f, (float) width - 2.0f, true);
+    juce::String shown;
+    for (int i = 0; i < shortened.getNumGlyphs(); ++i)
+        if (! shortened.getGlyph (i).isWhitespace())
+            shown << juce::String::charToString (shortened.getGlyph (i).getCharacter());
+    ASSERT_TRUE (shown.endsWith ("...")) << shown;
+    juce::Array<int> expected;
+    juce::Array<float> advances;
+    font.getGlyphPositions (shown, expected, advances);
+
+    Canvas canvas (width, 30);
+    look.drawLabel (canvas.g, label);
+    const auto& glyphs = canvas.recorder.glyphs;
+    const auto n = (size_t) expected.size();
+    ASSERT_EQ (glyphs.size(), 3 * n) << shown;
+    for (size_t pass = 0; pass < 3; ++pass)
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_EQ (glyphs[pass * n + i].glyph, expected[(int) i]) << "pass " << pass << ", glyph " << i;
 }
 
 // Unmarked boxes, and a marked one while it is being edited, are drawn as the framework draws them.
@@ -713,6 +819,12 @@ TEST (LimiterSwitch, PartsFollowThePressAndTheOnAmount)
         expectBounds (paths[0].bounds, { 0.7f, 0.7f, 118.6f, 58.6f });
         expectColourFill (paths[0].fill, juce::Colour (0xff20140c));
 
+        // Corners: the body's 0.21 of its height (12.306), the face's 0.75 of that, the rim's 0.7.
+        const float corner = 0.21f * 58.6f;
+        expectRoundedCorner (paths[0].path, { 0.7f, 0.7f }, corner);
+        expectRoundedCorner (paths[1].path, c.face.getTopLeft(), 0.75f * corner);
+        expectStrokedCorner (paths[2].path, c.face.reduced (0.35f).getTopLeft(), 0.7f * corner, c.rimWidth);
+
         expectBounds (paths[1].bounds, c.face);
         expectGradient (paths[1].fill, c.faceTop, { 0.0f, c.face.getY() }, juce::Colour (0xff25211e), { 0.0f, c.face.getBottom() }, false);
 
@@ -732,6 +844,88 @@ TEST (LimiterSwitch, PartsFollowThePressAndTheOnAmount)
         ASSERT_FALSE (glyphs.empty());
         expectColourFill (glyphs[0].fill, c.text);
         EXPECT_NEAR (glyphs[0].fontHeight, 0.66f * c.face.getHeight(), 1e-4f);
+    }
+}
+
+// The switch's word in the panel face at 0.66 of the face's height, centred in the face from 0.18 of
+// its width (right of the lamp) to its right edge: "ON" or "OFF" by the toggle state, in a colour that
+// follows the on-amount. The face is the body (the bounds less 0.7) less 1.5 + 0.5 press, 1.2 press lower.
+TEST (LimiterSwitch, WordInThePanelFaceRightOfTheLamp)
+{
+    struct Case
+    {
+        const char* what;
+        int width, height;
+        bool toggle;
+        float on, flash;
+        bool down;
+        ExpectedLine line;
+    };
+    const Case cases[] {
+        // Face (2.2, 2.2, 115.6, 55.6).
+        { "120 x 60, on, at rest", 120, 60, true, 1.0f, 0.0f, false,
+          { "ON", { 23.008f, 2.2f, 94.792f, 55.6f }, panelFace, "Bold", 36.696f, juce::Colour (0xffffe0a4) } },
+        // Press 1: face (2.7, 3.9, 29.6, 12.6).
+        { "35 x 18, off, just clicked", 35, 18, false, 0.0f, 1.0f, false,
+          { "OFF", { 8.028f, 3.9f, 24.272f, 12.6f }, panelFace, "Bold", 8.316f, juce::Colour (0xffc8beb1) } },
+        // Press 0.45: face (2.425, 2.965, 30.15, 13.15); 0xffc8beb1 half way to 0xffffe0a4.
+        { "35 x 18, on, half faded in, held down", 35, 18, true, 0.5f, 0.0f, true,
+          { "ON", { 7.852f, 2.965f, 24.723f, 13.15f }, panelFace, "Bold", 8.679f, juce::Colour (227, 207, 170) } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        OrvixEditor::LimiterSwitch s;
+        s.setBounds (0, 0, c.width, c.height);
+        s.setToggleState (c.toggle, juce::dontSendNotification);
+        s.onAmount = c.on;
+        s.pressFlash = c.flash;
+
+        Canvas canvas (c.width, c.height);
+        s.paintButton (canvas.g, c.down, c.down);
+        expectCentredLine (canvas.recorder, c.line);
+        EXPECT_EQ (canvas.recorder.glyphs.size(), (size_t) c.line.text.length()) << "no other text";
+    }
+}
+
+// The section dials' value texts are drawn embossed (each glyph three times) in the panel face at
+// 0.037 of the window's height, or 0.039 in a single section's window; the Input and Output values
+// are drawn once, in the framework's face.
+TEST (DialValueText, SectionValuesInThePanelFace)
+{
+    struct Case { int section; float height; };
+    for (const auto& c : { Case { -1, 0.037f * 400.0f }, Case { 3, 0.039f * 440.0f } })
+    {
+        SCOPED_TRACE (c.section);
+        EditorUnderTest t (c.section);
+        for (size_t d = 0; d < 7; ++d)
+        {
+            auto& dial = Access::dials (*t.editor)[d];
+            if (! dial.isVisible())
+                continue;
+            SCOPED_TRACE (d);
+            auto* box = dynamic_cast<juce::Label*> (dial.textBox.getComponent());
+            ASSERT_NE (box, nullptr);
+            const auto text = box->getText();
+            ASSERT_TRUE (text.isNotEmpty());
+
+            Canvas canvas (box->getWidth(), box->getHeight());
+            box->paintEntireComponent (canvas.g, false);
+            const auto& glyphs = canvas.recorder.glyphs;
+            const bool embossed = d >= 2;
+            EXPECT_EQ (glyphs.size(), (size_t) text.removeCharacters (" ").length() * (embossed ? 3u : 1u)) << text;
+            for (const auto& glyph : glyphs)
+            {
+                EXPECT_EQ (glyph.font.getTypefaceName(), embossed ? panelFace : frameworkFace);
+                if (embossed)
+                {
+                    EXPECT_EQ (glyph.font.getTypefaceStyle(), "Bold");
+                    EXPECT_NEAR (glyph.fontHeight, c.height, 1.0e-3f);
+                    EXPECT_FLOAT_EQ (glyph.font.getHorizontalScale(), 1.0f);
+                }
+            }
+        }
     }
 }
 

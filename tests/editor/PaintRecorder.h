@@ -9,7 +9,7 @@ namespace orvix::test
 {
 // The software renderer, painting as usual into its image, that also keeps a log of what it was
 // asked to draw: images with their full transform and opacity, filled shapes with their bounds and
-// colour, and glyphs with their font and colour.
+// colour, and glyphs with their font, colour and place.
 class PaintRecorder : public juce::LowLevelGraphicsSoftwareRenderer
 {
 public:
@@ -34,6 +34,9 @@ public:
         juce::String typefaceName;
         bool bold;
         juce::Colour colour;
+        juce::Font font;           // as set: its typeface, style, height and horizontal scale
+        int glyph;                 // the typeface's glyph number
+        juce::Point<float> origin; // the glyph's origin on the baseline, in canvas pixels
     };
 
     explicit PaintRecorder (const juce::Image& canvas) : juce::LowLevelGraphicsSoftwareRenderer (canvas) {}
@@ -66,7 +69,9 @@ public:
     void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
     {
         const auto& font = stack->font;
-        glyphs.push_back ({ font.getHeight(), font.getTypefaceName(), font.isBold(), stack->fillType.colour });
+        const auto toCanvas = stack->transform.getTransformWith (t);
+        glyphs.push_back ({ font.getHeight(), font.getTypefaceName(), font.isBold(), stack->fillType.colour, font, glyphNumber,
+                            { toCanvas.getTranslationX(), toCanvas.getTranslationY() } });
         LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
     }
 
@@ -78,6 +83,18 @@ public:
             for (const auto& draw : images)
                 if (draw.image == image)
                     result.push_back (draw);
+        return result;
+    }
+
+    // The glyphs whose origin lies in `area` (its edges included), in order: one line of text that
+    // was laid out in that area.
+    std::vector<GlyphDraw> glyphsIn (juce::Rectangle<float> area) const
+    {
+        std::vector<GlyphDraw> result;
+        for (const auto& glyph : glyphs)
+            if (glyph.origin.x >= area.getX() && glyph.origin.x <= area.getRight()
+                && glyph.origin.y >= area.getY() && glyph.origin.y <= area.getBottom())
+                result.push_back (glyph);
         return result;
     }
 

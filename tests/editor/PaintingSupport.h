@@ -76,6 +76,60 @@ inline void expectRadialGlow (const PaintRecorder::ShapeFill& fill, juce::Colour
     EXPECT_EQ (gradient.getColour (gradient.getNumColours() - 1).getAlpha(), 0);
 }
 
+// One line of text as it should be drawn: its string centred in a box, in a font and a colour.
+struct ExpectedLine
+{
+    juce::String text;
+    juce::Rectangle<float> box; // canvas pixels
+    juce::String typeface;      // the panel face's family, or the framework's name for its default face
+    juce::String style;         // "Bold" or "Regular"
+    float height;
+    juce::Colour colour;
+};
+
+inline const juce::String panelFace { "Liberation Sans" };
+inline const juce::String frameworkFace { "<Sans-Serif>" }; // juce::Font::getDefaultSansSerifFontName()
+
+// The glyphs whose origins fall in the line's box must be the line's text, in its font and colour, each
+// where centring the text in the box puts it: the line, as wide as the font's advances make it and as
+// high as the font, sits in the middle of the box, each glyph at its advance from the line's start.
+inline void expectCentredLine (const PaintRecorder& recorder, const ExpectedLine& line)
+{
+    SCOPED_TRACE (testing::Message() << "\"" << line.text << "\" in " << line.box.toString());
+    const auto drawn = recorder.glyphsIn (line.box);
+    ASSERT_FALSE (drawn.empty());
+
+    const auto& font = drawn.front().font;
+    EXPECT_EQ (font.getTypefaceName(), line.typeface);
+    EXPECT_EQ (font.getTypefaceStyle(), line.style);
+    EXPECT_NEAR (font.getHeight(), line.height, 1.0e-3f);
+    EXPECT_FLOAT_EQ (font.getHorizontalScale(), 1.0f);
+
+    juce::Array<int> glyphNumbers;
+    juce::Array<float> advances;
+    font.getGlyphPositions (line.text, glyphNumbers, advances);
+    ASSERT_EQ (glyphNumbers.size(), line.text.length());
+
+    const float left = line.box.getX() + 0.5f * (line.box.getWidth() - advances.getLast());
+    const float baseline = line.box.getY() + 0.5f * (line.box.getHeight() - font.getHeight()) + font.getAscent();
+
+    std::size_t next = 0;
+    for (int i = 0; i < line.text.length(); ++i)
+    {
+        if (juce::CharacterFunctions::isWhitespace (line.text[i]))
+            continue; // spaces advance the line but draw nothing
+        ASSERT_LT (next, drawn.size()) << "too few glyphs";
+        const auto& glyph = drawn[next++];
+        EXPECT_EQ (glyph.glyph, glyphNumbers[i]) << "glyph " << i;
+        EXPECT_NEAR (glyph.origin.x, left + advances[i], 0.01f) << "glyph " << i;
+        EXPECT_NEAR (glyph.origin.y, baseline, 0.01f) << "glyph " << i;
+        EXPECT_TRUE (glyph.font == font) << "glyph " << i;
+        EXPECT_EQ (glyph.bold, line.style == "Bold") << "glyph " << i;
+        EXPECT_TRUE (coloursNear (glyph.colour, line.colour, 1)) << "glyph " << i;
+    }
+    EXPECT_EQ (next, drawn.size()) << "too many glyphs";
+}
+
 // Where an image's corners land under a recorded transform.
 inline juce::Rectangle<float> drawnArea (const PaintRecorder::ImageDraw& draw)
 {
