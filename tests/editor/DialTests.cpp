@@ -132,23 +132,16 @@ TEST (Dial, PressGlowsAndAClickGlowsMore)
     TimerHarness h;
     auto& dial = Access::dials (h.e())[4];
     ASSERT_EQ (dial.pressGlow, 0.0f);
-    const auto repainted = [&h] {
-        std::vector<Area> areas;
-        for (auto r : h.window.log)
-            areas.push_back (areaOf (r));
-        h.window.log.clear();
-        return areas;
-    };
-    repainted();
+    h.takeRepaints();
 
     play (dial, { press() });
     EXPECT_TRUE (dial.pressed);
     EXPECT_FLOAT_EQ (dial.pressGlow, 0.28f);
-    EXPECT_EQ (repainted(), std::vector<Area> { full::dial[4] });
+    EXPECT_EQ (h.takeRepaints(), std::vector<Area> { full::dial[4] });
 
     play (dial, { release() });
     EXPECT_FLOAT_EQ (dial.pressGlow, 0.76f);
-    const auto afterClick = repainted();
+    const auto afterClick = h.takeRepaints();
     EXPECT_NE (std::find (afterClick.begin(), afterClick.end(), full::dial[4]), afterClick.end());
 
     // A right button neither presses nor glows.
@@ -156,7 +149,7 @@ TEST (Dial, PressGlowsAndAClickGlowsMore)
     play (dial, { press (true) });
     EXPECT_FALSE (dial.pressed);
     EXPECT_EQ (dial.pressGlow, 0.0f);
-    EXPECT_TRUE (repainted().empty());
+    EXPECT_TRUE (h.takeRepaints().empty());
 }
 
 TEST (Dial, ValueTexts)
@@ -280,20 +273,12 @@ TEST (Dial, SectionChangesRepaintTheDialAndItsScene)
     {
         SCOPED_TRACE (c.enableId);
         TimerHarness h (c.form);
-        const auto logged = [&h] {
-            std::vector<Area> areas;
-            for (auto r : h.window.log)
-                areas.push_back (areaOf (r));
-            h.window.log.clear();
-            return areas;
-        };
-
-        logged();
+        h.takeRepaints();
         h.setParameter (c.enableId, 0.0f);
-        EXPECT_EQ (logged(), (std::vector<Area> { c.dial, c.scene }));
+        EXPECT_EQ (h.takeRepaints(), (std::vector<Area> { c.dial, c.scene }));
 
         h.setParameter (c.amountId, 0.3f);
-        const auto areas = logged();
+        const auto areas = h.takeRepaints();
         EXPECT_NE (std::find (areas.begin(), areas.end(), c.scene), areas.end());
     }
 }

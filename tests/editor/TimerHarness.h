@@ -106,6 +106,16 @@ struct TimerHarness
 
     Areas tickAfter (double elapsedMs) { return tickAt (now + elapsedMs); }
 
+    // The window rectangles asked to repaint since the last call, in order and as asked.
+    std::vector<Area> takeRepaints()
+    {
+        std::vector<Area> areas;
+        for (auto r : window.log)
+            areas.push_back (areaOf (r));
+        window.log.clear();
+        return areas;
+    }
+
     // Ticks at 50 ms, the longest step, until every smoothed value has reached its target.
     void settle (int ticks = 60)
     {
