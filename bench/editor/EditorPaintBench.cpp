@@ -251,14 +251,3 @@ BENCHMARK_CAPTURE (fullPaint, 1920x640, 1920, 640)->UseManualTime()->Unit (bench
 BENCHMARK_CAPTURE (frame, animated_1200x400, Activity::music)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, animated_card_flip_1200x400, Activity::musicCardFlip)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (frame, idle_1200x400, Activity::idle)->UseManualTime()->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

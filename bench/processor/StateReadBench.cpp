@@ -5,6 +5,7 @@
 // tree takes several times the text; once that is more than the C library keeps for reuse, every
 // restore faults its memory in afresh, which lowers the bytes per second by a constant factor.
 #include "processor/Gravelock.h"
+#include "support/WrappedState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,16 +13,6 @@
 
 namespace
 {
-juce::MemoryBlock wrapped (const std::string& text)
-{
-    juce::MemoryBlock block ("VC2!", 4);
-    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) text.size());
-    block.append (&length, 4);
-    block.append (text.data(), text.size());
-    block.append ("", 1);
-    return block;
-}
-
 // The product's own state text with the filler repeated inside its root until it holds `size` bytes.
 std::string grownState (Gravelock& processor, const std::string& filler, std::size_t size)
 {
@@ -39,7 +30,7 @@ std::string grownState (Gravelock& processor, const std::string& filler, std::si
 void restore (benchmark::State& state, const char* filler)
 {
     Gravelock processor (-1);
-    const auto data = wrapped (grownState (processor, filler, (std::size_t) state.range (0)));
+    const auto data = orvix::test::wrappedState (grownState (processor, filler, (std::size_t) state.range (0)));
 
     for (auto _ : state)
         processor.setStateInformation (data.getData(), (int) data.getSize());
@@ -54,14 +45,3 @@ BENCHMARK_CAPTURE (restore, instructions, "<?x?>a")
     ->RangeMultiplier (8)->Range (1 << 10, 1 << 22);
 BENCHMARK_CAPTURE (restore, comments, "<!-- a -->")
     ->RangeMultiplier (8)->Range (1 << 10, 1 << 22);
-
-int main (int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

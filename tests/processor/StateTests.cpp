@@ -1,4 +1,5 @@
 #include "support/GravelockTestAccess.h"
+#include "support/WrappedState.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 namespace
 {
+using orvix::test::wrappedState;
+
 std::vector<float> valuesOf (juce::AudioProcessor& processor)
 {
     std::vector<float> values;
@@ -36,16 +39,6 @@ juce::MemoryBlock stateOf (juce::AudioProcessor& processor)
 
 // A saved state around an XML text, as the framework's wrapper lays it out: "VC2!", the text's
 // length, the text and a zero byte.
-juce::MemoryBlock wrapped (const std::string& text)
-{
-    juce::MemoryBlock block ("VC2!", 4);
-    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) text.size());
-    block.append (&length, 4);
-    block.append (text.data(), text.size());
-    block.append ("", 1);
-    return block;
-}
-
 struct NotificationCounter : juce::AudioProcessorListener
 {
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changed.add (index); }
@@ -117,7 +110,7 @@ TEST (SavedState, ForeignOrDamagedStatesChangeNothing)
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("SomethingElse"), otherRoot);
 
     // A lead byte at the very end of the text, announcing three more bytes that are not there.
-    const auto cutCharacter = [] (const char* text) { return wrapped (std::string (text) + "\xf0"); };
+    const auto cutCharacter = [] (const char* text) { return wrappedState (std::string (text) + "\xf0"); };
 
     struct Case { const char* what; Gravelock& target; juce::MemoryBlock state; };
     const Case cases[] {
@@ -306,7 +299,7 @@ TEST (SavedState, DamagedAndUnusualTexts)
         scramble (processor, 0.45f);
         const auto before = valuesOf (processor);
 
-        const auto state = wrapped ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> " + c.text);
+        const auto state = wrappedState ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> " + c.text);
         processor.setStateInformation (state.getData(), (int) state.getSize());
 
         if (c.ignored)
