@@ -95,4 +95,19 @@ double readTypedNumber (const juce::String& text)
 {
     return readLeadingNumber ({ text.toRawUTF8(), text.getNumBytesAsUTF8() });
 }
+bool startsWithNonZeroWhole (std::string_view text)
+{
+    text = withoutLeadingBlanks (text);
+    if (! text.empty() && (text[0] == '-' || text[0] == '+'))
+        text.remove_prefix (1);
+
+    for (const char c : text)
+    {
+        if (! isDigit (c))
+            return false;
+        if (c != '0')
+            return true;
+    }
+    return false;
+}
 } // namespace orvix

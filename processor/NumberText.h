@@ -22,4 +22,9 @@ double readLeadingNumber (std::string_view text);
 
 // The number that a person typed into a value box (or a host sent as text): readLeadingNumber.
 double readTypedNumber (const juce::String& text);
+
+// Whether a typed text starts with a whole number other than 0, read as the framework reads whole
+// numbers (the C library's atoi): after leading blanks, an optional sign and then digits ("7",
+// "+2", "007 dB"; "0.5" starts with 0). Any number of digits, where atoi would overflow.
+bool startsWithNonZeroWhole (std::string_view text);
 } // namespace orvix

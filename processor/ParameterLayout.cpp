@@ -18,9 +18,23 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const juce
                                                         juce::AudioParameterFloatAttributes().withValueFromStringFunction (valueFromText));
 }
 
+// A switch's typed text (the host's): the framework's words for on and off in any case, else
+// whether it starts with a whole number other than 0, as the framework's default reads it but
+// through a reader that cannot overflow (its atoi reads 2^32 as 0).
+bool switchFromText (const juce::String& text)
+{
+    const auto word = text.toLowerCase();
+    if (word == "on" || word == "yes" || word == "true")
+        return true;
+    if (word == "off" || word == "no" || word == "false")
+        return false;
+    return orvix::startsWithNonZeroWhole ({ text.toRawUTF8(), text.getNumBytesAsUTF8() });
+}
+
 std::unique_ptr<juce::AudioParameterBool> makeSwitch (const char* id, const juce::String& name, bool defaultValue)
 {
-    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, defaultValue);
+    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name, defaultValue,
+                                                       juce::AudioParameterBoolAttributes().withValueFromStringFunction (switchFromText));
 }
 
 std::unique_ptr<juce::AudioParameterBool> makeSectionSwitch (const OrvixSection& row)

@@ -145,3 +145,22 @@ TEST (ParameterLayout, TextReadsAsTheNumberItStartsWith)
     for (const auto& c : cases)
         EXPECT_NEAR (tree.getParameter (c.id)->getValueForText (c.text), c.normalised, 1e-6f) << c.id << " " << c.text;
 }
+
+// A switch's text: a word for on or off in any case, else whether it starts with a whole number
+// other than 0, however many digits it has (2^32 and beyond overflow the framework's reader).
+TEST (ParameterLayout, SwitchTextReadsAsAWordOrAWholeNumber)
+{
+    Gravelock processor (-1);
+    auto& tree = GravelockTestAccess::tree (processor);
+
+    struct Case { const char* text; float normalised; };
+    const Case cases[] {
+        { "On", 1.0f }, { "YES", 1.0f }, { "true", 1.0f }, { "off", 0.0f }, { "No", 0.0f }, { "FALSE", 0.0f },
+        { "1", 1.0f }, { " 7 %", 1.0f }, { "-3", 1.0f }, { "007", 1.0f }, { "00", 0.0f }, { "0.5", 0.0f },
+        { "+1", 1.0f }, { "on ", 0.0f }, { "maybe", 0.0f }, { "", 0.0f },
+        { "-2147483648", 1.0f }, { "4294967296", 1.0f }, { "-4294967296", 1.0f }, { "99999999999999999999", 1.0f },
+    };
+    for (const char* id : { "limiter_enabled", "body_enabled" })
+        for (const auto& c : cases)
+            EXPECT_EQ (tree.getParameter (id)->getValueForText (c.text), c.normalised) << id << " \"" << c.text << "\"";
+}
