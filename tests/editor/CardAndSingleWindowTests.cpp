@@ -354,8 +354,8 @@ TEST (SingleSectionWindow, PaintsTheCardFramesVeilAndTexts)
         std::map<int, int> glyphsByHeight; // hundredths of a pixel
         for (const auto& glyph : canvas.recorder.glyphs)
         {
-            ++glyphsByHeight[juce::roundToInt (glyph.fontHeight * 100.0f)];
-            if (std::abs (glyph.fontHeight - 23.76f) < 1.0e-3f)
+            ++glyphsByHeight[juce::roundToInt (glyph.font.getHeight() * 100.0f)];
+            if (std::abs (glyph.font.getHeight() - 23.76f) < 1.0e-3f)
                 EXPECT_TRUE (coloursNear (glyph.colour, juce::Colour (c.title), 1));
         }
         std::map<int, int> expected { { 1485, 14 }, { 2376, 4 }, { 1452, 7 }, { 1056, 26 } };

@@ -921,7 +921,7 @@ TEST (DialValueText, SectionValuesInThePanelFace)
                 if (embossed)
                 {
                     EXPECT_EQ (glyph.font.getTypefaceStyle(), "Bold");
-                    EXPECT_NEAR (glyph.fontHeight, c.height, 1.0e-3f);
+                    EXPECT_NEAR (glyph.font.getHeight(), c.height, 1.0e-3f);
                     EXPECT_FLOAT_EQ (glyph.font.getHorizontalScale(), 1.0f);
                 }
             }

@@ -30,11 +30,8 @@ public:
 
     struct GlyphDraw
     {
-        float fontHeight;
-        juce::String typefaceName;
-        bool bold;
-        juce::Colour colour;
         juce::Font font;           // as set: its typeface, style, height and horizontal scale
+        juce::Colour colour;
         int glyph;                 // the typeface's glyph number
         juce::Point<float> origin; // the glyph's origin on the baseline, in canvas pixels
     };
@@ -68,10 +65,8 @@ public:
 
     void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
     {
-        const auto& font = stack->font;
         const auto toCanvas = stack->transform.getTransformWith (t);
-        glyphs.push_back ({ font.getHeight(), font.getTypefaceName(), font.isBold(), stack->fillType.colour, font, glyphNumber,
-                            { toCanvas.getTranslationX(), toCanvas.getTranslationY() } });
+        glyphs.push_back ({ stack->font, stack->fillType.colour, glyphNumber, { toCanvas.getTranslationX(), toCanvas.getTranslationY() } });
         LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
     }
 

@@ -124,7 +124,7 @@ inline void expectCentredLine (const PaintRecorder& recorder, const ExpectedLine
         EXPECT_NEAR (glyph.origin.x, left + advances[i], 0.01f) << "glyph " << i;
         EXPECT_NEAR (glyph.origin.y, baseline, 0.01f) << "glyph " << i;
         EXPECT_TRUE (glyph.font == font) << "glyph " << i;
-        EXPECT_EQ (glyph.bold, line.style == "Bold") << "glyph " << i;
+        EXPECT_EQ (glyph.font.isBold(), line.style == "Bold") << "glyph " << i;
         EXPECT_TRUE (coloursNear (glyph.colour, line.colour, 1)) << "glyph " << i;
     }
     EXPECT_EQ (next, drawn.size()) << "too many glyphs";

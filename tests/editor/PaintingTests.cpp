@@ -188,9 +188,9 @@ TEST (MainPaintingWindow, VeilsTheLimiterPanelAndASwitchedOffSectionAndShowsOff)
         std::map<juce::uint32, int> limiterGlyphs, sectionGlyphs; // by colour
         for (const auto& glyph : canvas.recorder.glyphs)
         {
-            if (std::abs (glyph.fontHeight - 0.025f * H) < 1.0e-3f)
+            if (std::abs (glyph.font.getHeight() - 0.025f * H) < 1.0e-3f)
                 ++limiterGlyphs[glyph.colour.getARGB()];
-            if (std::abs (glyph.fontHeight - 0.045f * H) < 1.0e-3f)
+            if (std::abs (glyph.font.getHeight() - 0.045f * H) < 1.0e-3f)
                 ++sectionGlyphs[glyph.colour.getARGB()];
         }
         using Counts = std::map<juce::uint32, int>;
@@ -464,7 +464,7 @@ TEST (BrandingPlate, GlowsAndBlinksInItsTextAndLamp)
 
         int nameGlyphs = 0;
         for (const auto& glyph : canvas.recorder.glyphs)
-            if (std::abs (glyph.fontHeight - brandHeight) < 1.0e-3f)
+            if (std::abs (glyph.font.getHeight() - brandHeight) < 1.0e-3f)
             {
                 ++nameGlyphs;
                 EXPECT_TRUE (coloursNear (glyph.colour, c.text, 2));

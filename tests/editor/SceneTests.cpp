@@ -74,9 +74,9 @@ TEST (SectionScene, FadesInOffOverASwitchedOffSection)
         EXPECT_NEAR (ink.bounds.getCentreY(), scene.getCentreY(), 3);
         for (const auto& glyph : canvas.recorder.glyphs)
         {
-            EXPECT_NEAR (glyph.fontHeight, 0.038f * (float) editor.getHeight(), 1.0e-3f);
-            EXPECT_TRUE (glyph.bold);
-            EXPECT_EQ (glyph.typefaceName, juce::Font::getDefaultSansSerifFontName());
+            EXPECT_NEAR (glyph.font.getHeight(), 0.038f * (float) editor.getHeight(), 1.0e-3f);
+            EXPECT_TRUE (glyph.font.isBold());
+            EXPECT_EQ (glyph.font.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
             EXPECT_TRUE (sameColour (glyph.colour, juce::Colour (0xffa9a9a9).withAlpha (1.0f - c.e)));
         }
     }

@@ -98,10 +98,8 @@ struct TimerHarness
         window.log.clear();
         Access::tick (*editor, nowMs);
 
-        Areas areas;
-        for (auto r : window.log)
-            areas.insert (areaOf (r));
-        return areas;
+        const auto asked = takeRepaints();
+        return { asked.begin(), asked.end() };
     }
 
     Areas tickAfter (double elapsedMs) { return tickAt (now + elapsedMs); }
