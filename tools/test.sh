@@ -16,12 +16,17 @@ fuzz_seconds="${ORVIX_FUZZ_SECONDS:-60}"
 TIMEFORMAT='   %R s wall, %U s user, %S s system'
 stage() { echo "== $1"; shift; time "$@"; }
 
+# The X server of each test stage, on a free display: Xvfb by default resets when its last client
+# leaves, and drops a client that connects during the reset, so short test programs that come and
+# go would at random lose their connection; -noreset keeps the server as it is.
+xvfb_run=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+
 release_build() {
     cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
     cmake --build build/release -j"$jobs"
 }
 release_tests() {
-    xvfb-run -a ctest --test-dir build/release --output-on-failure -j"$jobs"
+    "${xvfb_run[@]}" ctest --test-dir build/release --output-on-failure -j"$jobs"
 }
 
 tsan_build() {
@@ -54,7 +59,7 @@ asan_tests() {
     ASAN_OPTIONS="halt_on_error=1 detect_leaks=1" \
     LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt" \
     UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
-        xvfb-run -a ctest --test-dir build/asan --output-on-failure -j"$jobs" -E "_NOT_BUILT|_smoke$" --no-tests=error
+        "${xvfb_run[@]}" ctest --test-dir build/asan --output-on-failure -j"$jobs" -E "_NOT_BUILT|_smoke$" --no-tests=error
 }
 
 # New inputs go to a scratch corpus; a finding is written to build/asan/fuzz-findings and fails the
