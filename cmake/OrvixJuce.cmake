@@ -25,6 +25,7 @@ function(orvix_add_sources target)
         ${PROJECT_SOURCE_DIR}/processor/PluginEntry.cpp
         ${PROJECT_SOURCE_DIR}/processor/ProgramsAndState.cpp
         ${PROJECT_SOURCE_DIR}/processor/SavedStateReader.cpp
+        ${PROJECT_SOURCE_DIR}/processor/StateTrailer.cpp
         ${PROJECT_SOURCE_DIR}/processor/NumberText.cpp
         ${PROJECT_SOURCE_DIR}/processor/BlockProcessing.cpp
         ${PROJECT_SOURCE_DIR}/processor/Preparation.cpp

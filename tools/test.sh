@@ -3,8 +3,8 @@
 #  1. release:   everything; the unit, host-level and benchmark smoke tests under xvfb-run;
 #  2. tsan:      the two-thread tests (motion feed, stress) under ThreadSanitizer;
 #  3. asan:      the unit and host-level tests under AddressSanitizer and UndefinedBehaviorSanitizer
-#                (Clang, halting on the first report), with the libFuzzer target of saved states;
-#  4. fuzz:      that target for a fixed minute over the seed corpus; any finding fails.
+#                (Clang, halting on the first report), with the libFuzzer targets of saved states;
+#  4. fuzz:      those targets, sharing a fixed minute, over their seed corpora; any finding fails.
 # ORVIX_JOBS sets the parallel build and test jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,7 +52,7 @@ asan_build() {
     # Every test program (the targets named *_tests) and the fuzzer; no benchmark, no tool.
     local targets
     targets="$(cmake --build build/asan --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_]*_tests\)$/\1/p')"
-    cmake --build build/asan -j"$jobs" --target $targets state_fuzzer
+    cmake --build build/asan -j"$jobs" --target $targets state_fuzzer entry_state_fuzzer
 }
 # Every test of the programs built above; the benchmarks are not built here.
 asan_tests() {
@@ -62,15 +62,23 @@ asan_tests() {
         "${xvfb_run[@]}" ctest --test-dir build/asan --output-on-failure -j"$jobs" -E "_NOT_BUILT|_smoke$" --no-tests=error
 }
 
-# New inputs go to a scratch corpus; a finding is written to build/asan/fuzz-findings and fails the
-# run. Once mended, a finding goes into tests/fuzz/corpus, which every build replays.
+# Each target gets half the time. New inputs go to a scratch corpus; a finding is written to
+# build/asan/fuzz-findings and fails the run. Once mended, a finding goes into the target's seed
+# corpus (tests/fuzz/corpus for the processor's reader, tests/fuzz/entry-corpus for the VST3 entry),
+# which every build replays.
+fuzz_target() {
+    local target="$1" seeds="$2"
+    mkdir -p "build/asan/fuzz-corpus/$target"
+    ASAN_OPTIONS="halt_on_error=1 detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
+        "build/asan/tests/fuzz/$target" -max_total_time="$((fuzz_seconds / 2))" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=4096 -dict=tests/fuzz/state.dict -print_final_stats=1 -artifact_prefix=build/asan/fuzz-findings/ \
+        "build/asan/fuzz-corpus/$target" "$seeds"
+}
 fuzz() {
     rm -rf build/asan/fuzz-corpus build/asan/fuzz-findings
-    mkdir -p build/asan/fuzz-corpus build/asan/fuzz-findings
-    ASAN_OPTIONS="halt_on_error=1 detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
-        build/asan/tests/fuzz/state_fuzzer -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=4096 -dict=tests/fuzz/state.dict -print_final_stats=1 -artifact_prefix=build/asan/fuzz-findings/ \
-        build/asan/fuzz-corpus tests/fuzz/corpus
+    mkdir -p build/asan/fuzz-findings
+    fuzz_target state_fuzzer tests/fuzz/corpus
+    fuzz_target entry_state_fuzzer tests/fuzz/entry-corpus
 }
 
 stage "release build" release_build

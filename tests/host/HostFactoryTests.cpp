@@ -1,11 +1,9 @@
 #include "host/BuiltBundle.h"
+#include "host/BuiltModule.h"
 
-#include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/vstspeaker.h>
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,44 +25,11 @@ std::string hexOf (const TUID cid)
     }
     return s;
 }
-
-// Opens the module the way a Linux VST3 host does: dlopen, ModuleEntry, GetPluginFactory.
-class Module
-{
-public:
-    Module()
-    {
-        handle = dlopen (builtBundleBinary().getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            return;
-
-        auto entry = reinterpret_cast<bool (*) (void*)> (dlsym (handle, "ModuleEntry"));
-        exit = reinterpret_cast<bool (*)()> (dlsym (handle, "ModuleExit"));
-        auto getFactory = reinterpret_cast<IPluginFactory* (*)()> (dlsym (handle, "GetPluginFactory"));
-
-        if (entry != nullptr && exit != nullptr && getFactory != nullptr && entry (handle))
-            factory = getFactory();
-    }
-
-    ~Module()
-    {
-        if (factory != nullptr)
-            factory->release();
-        if (exit != nullptr && factory != nullptr)
-            exit();
-        if (handle != nullptr)
-            dlclose (handle);
-    }
-
-    void* handle = nullptr;
-    bool (*exit)() = nullptr;
-    IPluginFactory* factory = nullptr;
-};
 } // namespace
 
 TEST (HostFactory, ExportsTheModuleEntryPoints)
 {
-    Module module;
+    BuiltModule module;
     ASSERT_NE (module.handle, nullptr) << dlerror();
     EXPECT_NE (dlsym (module.handle, "GetPluginFactory"), nullptr);
     EXPECT_NE (dlsym (module.handle, "ModuleEntry"), nullptr);
@@ -77,7 +42,7 @@ TEST (HostFactory, ExportsTheModuleEntryPoints)
 
 TEST (HostFactory, ReportsTheProductIdentity)
 {
-    Module module;
+    BuiltModule module;
     ASSERT_NE (module.factory, nullptr);
 
     PFactoryInfo info {};
@@ -120,15 +85,11 @@ TEST (HostFactory, ReportsTheProductIdentity)
 
 TEST (HostFactory, BusArrangementsFollowTheLayoutRule)
 {
-    Module module;
+    BuiltModule module;
     ASSERT_NE (module.factory, nullptr);
 
-    PClassInfo info {};
-    ASSERT_EQ (module.factory->getClassInfo (0, &info), kResultOk);
-
-    Vst::IComponent* component = nullptr;
-    ASSERT_EQ (module.factory->createInstance (info.cid, Vst::IComponent::iid, (void**) &component), kResultOk);
-    ASSERT_EQ (component->initialize (nullptr), kResultOk);
+    BuiltComponent component (module);
+    ASSERT_TRUE (component);
 
     Vst::IAudioProcessor* processor = nullptr;
     ASSERT_EQ (component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor), kResultOk);
@@ -148,6 +109,4 @@ TEST (HostFactory, BusArrangementsFollowTheLayoutRule)
         EXPECT_EQ (processor->setBusArrangements (&c.in, 1, &c.out, 1), c.expected) << c.what;
 
     processor->release();
-    component->terminate();
-    component->release();
 }
