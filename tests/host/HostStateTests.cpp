@@ -33,7 +33,6 @@ const char* defaults[15] { "0.0", "1.0", "1.0", "1.0", "0.0", "0.0", "1.90734863
                            "1.9073486328125e-6", "0.0", "1.0", "1.0", "0.0" };
 const Bytes settings = pluginState (moved);        // every parameter away from its default
 const Bytes otherSettings = pluginState (defaults); // every parameter at its default
-
 } // namespace
 
 TEST (HostState, SavedStatesReadAsSavedThroughEveryKindOfStream)
