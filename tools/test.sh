@@ -49,7 +49,7 @@ asan_build() {
         -DCMAKE_C_FLAGS="$sanitizers -fno-omit-frame-pointer -fsanitize=fuzzer-no-link" \
         -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer -fsanitize=fuzzer-no-link" \
         -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers"
-    # Every test program (the targets named *_tests) and the fuzzer; no benchmark, no tool.
+    # Every test program (the targets named *_tests) and the fuzzers; no benchmark, no tool.
     local targets
     targets="$(cmake --build build/asan --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_]*_tests\)$/\1/p')"
     cmake --build build/asan -j"$jobs" --target $targets state_fuzzer entry_state_fuzzer
